@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "matrix_store.h"
+#include "window_slots.h"
+
+namespace dualcut {
+
+// Slots held in memory, for running the estimate without a window.
+class MemorySlots : public TWindowSlots {
+public:
+    static constexpr int kSide = MaxN + 1;
+
+    std::array<std::vector<std::string>, 2> cells{std::vector<std::string>(kSide * kSide),
+                                                  std::vector<std::string>(kSide * kSide)};
+    std::string p;
+    std::array<std::string, 5> results;
+    char separator = '.';
+
+    std::string CellText(Grid grid, int row, int column) const override {
+        return cells[Index(grid)][row * kSide + column];
+    }
+    void SetCellText(Grid grid, int row, int column, const std::string& text) override {
+        cells[Index(grid)][row * kSide + column] = text;
+    }
+    std::string PText() const override { return p; }
+    void SetResult(ResultSlot slot, const std::string& text) override {
+        results[static_cast<int>(slot)] = text;
+    }
+    char DecimalSeparator() const override { return separator; }
+
+    const std::string& Result(ResultSlot slot) const { return results[static_cast<int>(slot)]; }
+    std::string& Cell(Grid grid, int row, int column) { return cells[Index(grid)][row * kSide + column]; }
+
+private:
+    static int Index(Grid grid) { return grid == Grid::Adjacency ? 0 : 1; }
+};
+
+}  // namespace dualcut

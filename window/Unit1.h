@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "window_slots.h"
+
+namespace Ui {
+class TForm1;
+}
+
+namespace dualcut {
+
+// The main window: moves texts between its controls and the calculation run.
+class TForm1 : public QWidget, private TWindowSlots {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The decimal separator reals are read and shown with.
+    char Separator() const { return separator_; }
+
+public slots:
+    void BitBtn1Click();  // set-up: sizes and numbers the grids
+    void BitBtn2Click();  // calculate
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void SetUpGrids();
+    void ReadSeparator();
+
+    std::string CellText(Grid grid, int row, int column) const override;
+    void SetCellText(Grid grid, int row, int column, const std::string& text) override;
+    std::string PText() const override;
+    void SetResult(ResultSlot slot, const std::string& text) override;
+    char DecimalSeparator() const override { return separator_; }
+
+    std::unique_ptr<Ui::TForm1> ui_;
+    char separator_ = '.';
+};
+
+}  // namespace dualcut
