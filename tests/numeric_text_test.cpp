@@ -1,0 +1,438 @@
+#include "numeric_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "errors.h"
+
+namespace dualcut {
+namespace {
+
+using namespace std::string_literals;
+
+// The message a rejected text produces, or "accepted".
+template <typename Convert>
+std::string ConversionMessage(Convert convert) {
+    try {
+        convert();
+        return "accepted";
+    } catch (const ConversionError& error) {
+        return error.what();
+    }
+}
+
+std::string IntMessage(std::string_view text) {
+    return ConversionMessage([&] { TextToInt(text); });
+}
+
+std::string RealMessage(std::string_view text, char separator) {
+    return ConversionMessage([&] { TextToReal(text, separator); });
+}
+
+std::string Quoted(std::string_view text, const char* what) {
+    return "'" + std::string(text) + "' is not a valid " + what + " value";
+}
+
+TEST(TextToInt, AcceptsDecimalAndHexadecimalTexts) {
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        std::string text;
+        std::int32_t expected;
+    } cases[] = {
+        {"0", 0},
+        {"-0", 0},
+        {"+7", 7},
+        {"   42", 42},
+        {"-00012", -12},
+        {"2147483647", kMax},
+        {"+0000000000002147483647", kMax},
+        {"-2147483648", kMin},
+        {std::string(10000, '0') + "1", 1},
+        {"$FF", 255},
+        {"-$FF", -255},
+        {"+$ff", 255},
+        {"x1A", 26},
+        {"X1a", 26},
+        {"0x10", 16},
+        {"0X10", 16},
+        {" -0x10", -16},
+        {"$0", 0},
+        {"-$0", 0},
+        {"$7FFFFFFF", kMax},
+        {"$80000000", kMin},
+        {"-$80000000", kMin},
+        {"$FFFFFFFF", -1},
+        {"-$FFFFFFFF", 1},
+        {"-$7FFFFFFF", -kMax},
+        {"$000000001", 1},
+        {"0x0000000000FFFFFFFF", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string message = IntMessage(c.text);
+        EXPECT_EQ(message, "accepted");
+        if (message == "accepted") {
+            EXPECT_EQ(TextToInt(c.text), c.expected);
+        }
+    }
+}
+
+TEST(TextToInt, RejectsMalformedAndOutOfRangeTexts) {
+    const std::string cases[] = {
+        "",
+        "   ",
+        "+",
+        "-",
+        "+-1",
+        "--1",
+        "- 5",
+        "5 ",
+        "5\r",
+        "\t5",
+        "\xC2\xA0"
+        "5",
+        "1 000",
+        "1.0",
+        "1e3",
+        "12a",
+        "2147483648",
+        "-2147483649",
+        "+99999999999",
+        std::string(10000, '9'),
+        "$",
+        "x",
+        "0x",
+        "-$",
+        "00x1",
+        "$-1",
+        "$ 1",
+        "$$1",
+        "0x$1",
+        "$G",
+        "0x1G",
+        "$100000000",
+        "$123456789",
+        "-0x100000000",
+        "$FF ",
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(IntMessage(text), Quoted(text, "integer"));
+    }
+}
+
+TEST(TextToInt, ErrorMessageQuotesTheTextAsGiven) {
+    EXPECT_EQ(IntMessage("  12 ab "), "'  12 ab ' is not a valid integer value");
+    EXPECT_EQ(IntMessage("zw\xC3\xB6lf"), "'zw\xC3\xB6lf' is not a valid integer value");
+    // what() stops at the NUL, but the text must still be rejected rather than cut short.
+    EXPECT_EQ(IntMessage("5\0"s + "1"), "'5");
+    EXPECT_EQ(RealMessage("5\0"s, '.'), "'5");
+}
+
+TEST(IntToText, WritesPlainDecimal) {
+    EXPECT_EQ(IntToText(0), "0");
+    EXPECT_EQ(IntToText(-12), "-12");
+    EXPECT_EQ(IntToText(std::numeric_limits<std::int32_t>::max()), "2147483647");
+    EXPECT_EQ(IntToText(std::numeric_limits<std::int32_t>::min()), "-2147483648");
+}
+
+TEST(TextToReal, AcceptsTextsWithTheGivenSeparator) {
+    const struct {
+        const char* text;
+        char separator;
+        long double expected;
+    } cases[] = {
+        {"0", '.', 0.0L},
+        {"  12.5  ", '.', 12.5L},
+        {"12,5", ',', 12.5L},
+        {".5", '.', 0.5L},
+        {",5", ',', 0.5L},
+        {"5.", '.', 5.0L},
+        {"5,", ',', 5.0L},
+        {"-.5", '.', -0.5L},
+        {"+1e3", '.', 1000.0L},
+        {"1E+3", ',', 1000.0L},
+        {"1e-3", '.', 0.001L},
+        {"-2,5e-003", ',', -0.0025L},
+        {"0.1", '.', 0.1L},
+        {"0,1", ',', 0.1L},
+        {"1e0000000000000000000000001", '.', 10.0L},
+        {"-123456789012345678", '.', -123456789012345678.0L},
+        {"9999999999999999999", '.', 9999999999999999999.0L},
+        {"18446744073709551615", '.', 18446744073709551615.0L},
+        {"123456789012345678901234567890", '.', 123456789012345678901234567890.0L},
+        {"0000000000000000000000000001.2500000000000000000000000000", '.', 1.25L},
+        {"1.5e27", '.', 1.5e27L},
+        {"0.00000000000000000000000000015", '.', 1.5e-28L},
+        {"314159265358979323846264338327950288e-35", '.', 3.14159265358979323846264338327950288L},
+        {"1e4000", '.', 1e4000L},
+        {"-1e-4000", '.', -1e-4000L},
+        {"1.18973149535723176502e4932", '.', std::numeric_limits<long double>::max()},
+        {"3.6451995318824746025e-4951", '.', std::numeric_limits<long double>::denorm_min()},
+        {"1e-4940", '.', 1e-4940L},
+        {"1e-5000", '.', 0.0L},
+        {"1e-99999999999999999999", '.', 0.0L},
+        {"0e99999999999", '.', 0.0L},
+        {"0,000e999999999999999999999", ',', 0.0L},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_EQ(RealMessage(c.text, c.separator), "accepted");
+        EXPECT_EQ(TextToReal(c.text, c.separator), c.expected);
+    }
+    EXPECT_TRUE(std::signbit(TextToReal("-0", '.')));
+    EXPECT_TRUE(std::signbit(TextToReal("-0.0e5", '.')));
+}
+
+TEST(TextToReal, RejectsMalformedAndOverflowingTexts) {
+    const struct {
+        std::string text;
+        char separator;
+    } cases[] = {
+        {"", '.'},
+        {"   ", '.'},
+        {"-", '.'},
+        {"+", ','},
+        {".", '.'},
+        {",", ','},
+        {"-.", '.'},
+        {"e5", '.'},
+        {".e5", '.'},
+        {"1e", '.'},
+        {"1e+", '.'},
+        {"1E-", ','},
+        {"1e5.0", '.'},
+        {"1ee5", '.'},
+        {"- 5", '.'},
+        {"+-5", '.'},
+        {"--5", '.'},
+        {"1.2.3", '.'},
+        {"1,2,3", ','},
+        {"1,5", '.'},
+        {"1.5", ','},
+        {"1,000.5", '.'},
+        {"1.000,5", ','},
+        {"1 000", '.'},
+        {"1.5 e3", '.'},
+        {"1.5e 3", '.'},
+        {"\t1", '.'},
+        {"1\t", '.'},
+        {"1\r", '.'},
+        {"1\n", '.'},
+        {"\xC2\xA0"
+         "1",
+         '.'},
+        {"inf", '.'},
+        {"-INF", '.'},
+        {"nan", '.'},
+        {"infinity", '.'},
+        {"0x1p3", '.'},
+        {"$10", '.'},
+        {"1d5", '.'},
+        {"5%", '.'},
+        {"1e5000", '.'},
+        {"-1e5000", '.'},
+        {"1.2e4932", '.'},
+        {"1e99999999999999999999999", '.'},
+        {std::string(5000, '9'), '.'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(RealMessage(c.text, c.separator), Quoted(c.text, "floating point"));
+    }
+    EXPECT_EQ(RealMessage(" 1,5 ", '.'), "' 1,5 ' is not a valid floating point value");
+    EXPECT_EQ(RealMessage("\xE4\xB8\x80", ','),
+              "'\xE4\xB8\x80' is not a valid floating point value");
+}
+
+TEST(TextToReal, RoundsHalfwayCasesToEven) {
+    // Long doubles near 2^64 are 2 apart, near 1 they are 2^-63 apart.
+    const struct {
+        const char* text;
+        long double expected;
+    } cases[] = {
+        {"18446744073709551617", 0x1p64L},
+        {"18446744073709551619", 0x1p64L + 4},
+        {"18446744073709551617.000000000000000000000000000001", 0x1p64L + 2},
+        {"1.0000000000000000000542101086242752217003726400434970855712890625", 1.0L},
+        {"1.0000000000000000000542101086242752217003726400434970855712890626", 1.0L + 0x1p-63L},
+        {"1.0000000000000000000542101086242752217003726400434970855712890624", 1.0L},
+        {"1.0000000000000000001626303258728256651011179201304912567138671875", 1.0L + 0x1p-62L},
+        {"1.000000000000000000162630325872825665101117920130491256713867187", 1.0L + 0x1p-63L},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextToReal(c.text, '.'), c.expected);
+    }
+}
+
+// The test runs in the "C" locale, where the C library's reader is a correctly rounded reference.
+TEST(TextToReal, AgreesWithCorrectlyRoundedReference) {
+    std::mt19937_64 random(20240611);
+    std::uniform_int_distribution<int> digitCount(1, 30);
+    std::uniform_int_distribution<int> exponent(-60, 60);
+    for (int i = 0; i < 20000; ++i) {
+        std::string digits;
+        const int count = digitCount(random);
+        for (int d = 0; d < count; ++d)
+            digits += char('0' + random() % 10);
+        const std::size_t point = random() % (digits.size() + 1);
+        const std::string text = digits.substr(0, point) + "." + digits.substr(point) + "e" +
+                                 std::to_string(exponent(random));
+        std::string commaText = text;
+        commaText[point] = ',';
+        SCOPED_TRACE(text);
+        const long double reference = std::strtold(text.c_str(), nullptr);
+        ASSERT_EQ(TextToReal(text, '.'), reference);
+        ASSERT_EQ(TextToReal(commaText, ','), reference);
+    }
+}
+
+TEST(RealToText, FormatsFifteenSignificantDigits) {
+    const struct {
+        double value;
+        char separator;
+        const char* expected;
+    } cases[] = {
+        {0.0, '.', "0"},
+        {-0.0, ',', "0"},
+        {0.5, '.', "0.5"},
+        {0.5, ',', "0,5"},
+        {-12.5, '.', "-12.5"},
+        {100.0, '.', "100"},
+        {2.0 / 3.0, '.', "0.666666666666667"},
+        {-2.0 / 3.0, ',', "-0,666666666666667"},
+        {1.0 / 3.0, '.', "0.333333333333333"},
+        {0.1, '.', "0.1"},
+        {0.0001, '.', "0.0001"},
+        {0.000123456789012345678, '.', "0.000123456789012346"},
+        {1e-5, '.', "1E-5"},
+        {-1.5e-7, ',', "-1,5E-7"},
+        {0.0000999999999999995, '.', "9.99999999999995E-5"},
+        {0.000099999999999995, '.', "9.9999999999995E-5"},
+        {0.000099999999999999995, '.', "0.0001"},
+        {1e14, '.', "100000000000000"},
+        {99999999999999.99, '.', "100000000000000"},
+        {123456789012345.6, '.', "123456789012346"},
+        {999999999999999.0, '.', "999999999999999"},
+        {999999999999999.5, '.', "1E15"},
+        {1e15, '.', "1E15"},
+        {1234567890123456.0, '.', "1.23456789012346E15"},
+        {1234567890123456.0, ',', "1,23456789012346E15"},
+        {1e100, '.', "1E100"},
+        {DBL_MAX, '.', "1.79769313486232E308"},
+        {-DBL_MAX, '.', "-1.79769313486232E308"},
+        {DBL_MIN, '.', "2.2250738585072E-308"},
+        {std::numeric_limits<double>::denorm_min(), '.', "4.94065645841247E-324"},
+        {std::numeric_limits<double>::quiet_NaN(), '.', "NAN"},
+        {std::numeric_limits<double>::infinity(), '.', "INF"},
+        {-std::numeric_limits<double>::infinity(), '.', "-INF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(RealToText(c.value, c.separator), c.expected);
+    }
+}
+
+TEST(RealToText, RoundsTiesAwayFromZeroOnTheExactValue) {
+    const struct {
+        double value;
+        const char* expected;
+    } cases[] = {
+        // Exact ties at the 16th digit, where half-even would round down.
+        {1234567890123445.0, "1.23456789012345E15"},
+        {-1234567890123445.0, "-1.23456789012345E15"},
+        {0x1p-22, "2.38418579101563E-7"},
+        // Twenty digits read "...5000000" but the exact value lies just below the tie...
+        {0x1.ff978515acea8p+7, "255.795937230451"},       // 255.7959372304514999996...
+        {0x1.8bc16512dbcf8p-11, "0.000754843613646998"},  // 7.548436136469984999997...e-4
+        // ...or just above it.
+        {0x1.db57b1504bbb6p+15, "60843.8463157336"},  // 60843.84631573355000000044...
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(RealToText(c.value, '.'), c.expected);
+    }
+}
+
+// Random doubles over the whole range, with the upper end included.
+double RandomFiniteDouble(std::mt19937_64& random) {
+    for (;;) {
+        const std::uint64_t bits = random();
+        double value;
+        static_assert(sizeof value == sizeof bits);
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value)) return value;
+    }
+}
+
+// Decimal exponent of the leading digit of a nonzero text RealToText wrote with '.'.
+int LeadingExponent(const std::string& text) {
+    const std::size_t e = text.find('E');
+    const std::string mantissa = text.substr(0, e);
+    const int exponent = e == std::string::npos ? 0 : std::stoi(text.substr(e + 1));
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    return first < point ? exponent + int(point - first) - 1 : exponent - int(first - point);
+}
+
+TEST(RealToText, TextIsWithinHalfAUnitOfTheFifteenthDigit) {
+    std::mt19937_64 random(77);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = RandomFiniteDouble(random);
+        if (value == 0) continue;
+        const std::string text = RealToText(value, '.');
+        SCOPED_TRACE(text);
+        const std::string mantissa = text.substr(0, text.find('E'));
+        const std::size_t first = mantissa.find_first_of("123456789");
+        ASSERT_NE(first, std::string::npos);
+        std::size_t significant = 0;
+        for (std::size_t k = first; k < mantissa.size(); ++k)
+            significant += mantissa[k] != '.';
+        EXPECT_LE(significant, 15u);
+        if (mantissa.find('.') != std::string::npos) {
+            EXPECT_NE(mantissa.back(), '0');
+        }
+
+        const long double exact = value;
+        const long double shown = std::strtold(text.c_str(), nullptr);
+        const long double halfUnit = 0.5L * std::pow(10.0L, LeadingExponent(text) - 14);
+        EXPECT_LE(std::fabs(shown - exact), halfUnit * (1 + 1e-15L));
+    }
+}
+
+TEST(RealToText, RoundTripsThroughTextToReal) {
+    std::mt19937_64 random(1234);
+    for (int i = 0; i < 20000; ++i) {
+        double value = RandomFiniteDouble(random);
+        // The 15-digit text of the top few doubles lies above the double range.
+        if (std::fabs(value) < DBL_MIN || std::fabs(value) >= 1.797693134862315e308) continue;
+        for (const char separator : {'.', ','}) {
+            const std::string text = RealToText(value, separator);
+            SCOPED_TRACE(text);
+            const double back = static_cast<double>(TextToReal(text, separator));
+            EXPECT_EQ(RealToText(back, separator), text);
+        }
+    }
+}
+
+TEST(SeparatorFrom, TakesTheFirstAsciiCharacter) {
+    EXPECT_EQ(SeparatorFrom("."), '.');
+    EXPECT_EQ(SeparatorFrom(","), ',');
+    EXPECT_EQ(SeparatorFrom(",."), ',');
+    EXPECT_EQ(SeparatorFrom(""), '.');
+    EXPECT_EQ(SeparatorFrom("\xD9\xAB"), '.');  // Arabic decimal separator
+}
+
+}  // namespace
+}  // namespace dualcut

@@ -1,0 +1,130 @@
+// Fuzzes the number <-> text conversions. Input: one byte choosing the separator, then the text.
+// Any violated property aborts, which libFuzzer reports as a crash.
+
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "errors.h"
+#include "extended_float.h"
+#include "numeric_text.h"
+
+namespace {
+
+using dualcut::ConversionError;
+
+[[noreturn]] void Violation(const char* what, std::string_view text) {
+    std::fprintf(stderr, "fuzz_conversions: %s for text of %zu bytes\n", what, text.size());
+    std::abort();
+}
+
+// what() ends at the first NUL, so compare only up to it.
+void CheckMessage(const ConversionError& error, std::string_view text, const char* kind) {
+    const std::string expected = "'" + std::string(text) + "' is not a valid " + kind + " value";
+    if (std::strcmp(error.what(), expected.c_str()) != 0) Violation("wrong message", text);
+}
+
+bool HasHexPrefix(std::string_view text) {
+    return text.find_first_of("$xX") != std::string_view::npos;
+}
+
+// Texts made only of these characters mean the same to the C library's reader (the process
+// runs in the "C" locale) once the separator is '.' and the outer spaces are gone.
+bool UsesOnlyRealCharacters(std::string_view text, char separator) {
+    for (const char c : text) {
+        const bool plain = (c >= '0' && c <= '9') || c == ' ' || c == 'e' || c == 'E' || c == '+' ||
+                           c == '-' || c == separator;
+        if (!plain) return false;
+    }
+    return true;
+}
+
+// The C library's reading of `text`, or NaN when it does not read all of it.
+long double ReferenceReal(std::string_view text, char separator) {
+    std::size_t begin = text.find_first_not_of(' ');
+    if (begin == std::string_view::npos) return NAN;
+    const std::size_t end = text.find_last_not_of(' ') + 1;
+    std::string copy(text.substr(begin, end - begin));
+    for (char& c : copy) {
+        if (c == separator) c = '.';
+    }
+    char* stop = nullptr;
+    const long double value = std::strtold(copy.c_str(), &stop);
+    if (stop != copy.c_str() + copy.size()) return NAN;
+    return value;
+}
+
+void CheckInt(std::string_view text, char separator) {
+    std::int32_t value = 0;
+    try {
+        value = dualcut::TextToInt(text);
+    } catch (const ConversionError& error) {
+        CheckMessage(error, text, "integer");
+        return;
+    }
+    try {
+        if (dualcut::TextToInt(dualcut::IntToText(value)) != value) {
+            Violation("integer text does not read back", text);
+        }
+        // A decimal integer is also a valid real with the same value.
+        if (!HasHexPrefix(text) && dualcut::TextToReal(text, separator) != value) {
+            Violation("integer and real readings differ", text);
+        }
+    } catch (const ConversionError&) {
+        Violation("accepted integer rejected on re-reading", text);
+    }
+}
+
+void CheckRealRoundTrip(long double value, std::string_view text, char separator) {
+    const long double magnitude = std::fabs(value);
+    if (!(magnitude >= DBL_MIN && magnitude <= DBL_MAX)) return;
+    const double stored = dualcut::StoreDouble(value);
+    const std::string shown = dualcut::RealToText(stored, separator);
+    long double reread = 0;
+    try {
+        reread = dualcut::TextToReal(shown, separator);
+    } catch (const ConversionError&) {
+        Violation("RealToText wrote a text TextToReal rejects", text);
+    }
+    // The 15-digit text of the few largest doubles lies above the double range.
+    if (std::fabs(reread) > DBL_MAX) return;
+    if (dualcut::RealToText(dualcut::StoreDouble(reread), separator) != shown) {
+        Violation("RealToText is not stable through TextToReal", text);
+    }
+}
+
+void CheckReal(std::string_view text, char separator) {
+    const bool comparable = UsesOnlyRealCharacters(text, separator);
+    const long double reference = comparable ? ReferenceReal(text, separator) : NAN;
+    long double value = 0;
+    try {
+        value = dualcut::TextToReal(text, separator);
+    } catch (const ConversionError& error) {
+        CheckMessage(error, text, "floating point");
+        if (comparable && std::isfinite(reference)) Violation("valid real rejected", text);
+        return;
+    }
+    if (!std::isfinite(value)) Violation("accepted real is not finite", text);
+    if (comparable && !(reference == value && std::signbit(reference) == std::signbit(value))) {
+        Violation("real differs from the correctly rounded reading", text);
+    }
+    if (!comparable) Violation("real accepted with characters outside the grammar", text);
+    CheckRealRoundTrip(value, text, separator);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const char separator = (data[0] & 1) != 0 ? ',' : '.';
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    CheckInt(text, separator);
+    CheckReal(text, separator);
+    return 0;
+}
