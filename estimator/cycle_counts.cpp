@@ -26,7 +26,8 @@ double CountTwoCycles(const TWindowSlots& slots, int n) {
 
 void TakeAdjacency(const TWindowSlots& slots, int n) {
     for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= n; ++j) MatA[i][j] = TextToInt(slots.CellText(Grid::Adjacency, i, j));
+        for (int j = 1; j <= n; ++j)
+            MatA[i][j] = TextToInt(slots.CellText(Grid::Adjacency, i, j));
     }
     MultiplyInt(MatA, MatA, MatA2, n);
     MultiplyInt(MatA2, MatA, MatA3, n);
@@ -34,7 +35,8 @@ void TakeAdjacency(const TWindowSlots& slots, int n) {
 
 double TraceA3(int n) {
     double s3 = 0;
-    for (int i = 1; i <= n; ++i) s3 = StoreDouble(s3 + static_cast<Extended>(MatA3[i][i]));
+    for (int i = 1; i <= n; ++i)
+        s3 = StoreDouble(s3 + static_cast<Extended>(MatA3[i][i]));
     return s3;
 }
 

@@ -10,4 +10,7 @@ namespace dualcut {
 void MultiplyInt(const IntMatrix& x, const IntMatrix& y, IntMatrix& z, int n);
 void MultiplyReal(const RealMatrix& x, const RealMatrix& y, RealMatrix& z, int n);
 
+// Raises the overflow if any of row[1..n] left the range of 64-bit reals.
+void CheckRow(const double* row, int n);
+
 }  // namespace dualcut

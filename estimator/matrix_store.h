@@ -17,9 +17,9 @@ extern std::int32_t SharedOrder;
 using IntMatrix = std::int32_t[MaxN + 1][MaxN + 1];
 using RealMatrix = double[MaxN + 1][MaxN + 1];
 
-extern IntMatrix MatA;   // adjacency A
-extern IntMatrix MatA2;  // A·A
-extern IntMatrix MatA3;  // (A·A)·A
+extern IntMatrix MatA;    // adjacency A
+extern IntMatrix MatA2;   // A·A
+extern IntMatrix MatA3;   // (A·A)·A
 extern RealMatrix MatW;   // weights W
 extern RealMatrix MatW2;  // W·W
 extern RealMatrix MatW3;  // (W·W)·W

@@ -15,7 +15,7 @@ public:
     static constexpr int kSide = MaxN + 1;
 
     std::array<std::vector<std::string>, 2> cells{std::vector<std::string>(kSide * kSide),
-                                                  std::vector<std::string>(kSide * kSide)};
+                                                  std::vector<std::string>(kSide* kSide)};
     std::string p;
     std::array<std::string, 5> results;
     char separator = '.';
@@ -33,7 +33,9 @@ public:
     char DecimalSeparator() const override { return separator; }
 
     const std::string& Result(ResultSlot slot) const { return results[static_cast<int>(slot)]; }
-    std::string& Cell(Grid grid, int row, int column) { return cells[Index(grid)][row * kSide + column]; }
+    std::string& Cell(Grid grid, int row, int column) {
+        return cells[Index(grid)][row * kSide + column];
+    }
 
 private:
     static int Index(Grid grid) { return grid == Grid::Adjacency ? 0 : 1; }

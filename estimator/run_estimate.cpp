@@ -13,8 +13,8 @@ namespace {
 
 // Results of an earlier run must never stand beside new input, even when this run stops early.
 void ClearResults(TWindowSlots& slots) {
-    for (ResultSlot slot : {ResultSlot::D, ResultSlot::C, ResultSlot::P, ResultSlot::Count,
-                            ResultSlot::Auxiliary}) {
+    for (ResultSlot slot :
+         {ResultSlot::D, ResultSlot::C, ResultSlot::P, ResultSlot::Count, ResultSlot::Auxiliary}) {
         slots.SetResult(slot, std::string());
     }
 }
@@ -32,7 +32,8 @@ void FillBlankCells(TWindowSlots& slots, int n) {
 // Loops at a vertex must cancel out: a dual graph has none, so a nonzero sum is a typing error.
 void CheckDiagonal(const TWindowSlots& slots, int n) {
     std::int32_t sum = 0;
-    for (int i = 1; i <= n; ++i) sum = AddWrap(sum, TextToInt(slots.CellText(Grid::Adjacency, i, i)));
+    for (int i = 1; i <= n; ++i)
+        sum = AddWrap(sum, TextToInt(slots.CellText(Grid::Adjacency, i, i)));
     if (sum != 0) throw Error(kDiagonalSumMessage);
 }
 

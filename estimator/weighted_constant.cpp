@@ -9,7 +9,9 @@
 namespace dualcut {
 namespace {
 
-Extended Cube(double w) { return (static_cast<Extended>(w) * w) * w; }
+Extended Cube(double w) {
+    return (static_cast<Extended>(w) * w) * w;
+}
 
 Extended FourthPower(double w) {
     const Extended square = static_cast<Extended>(w) * w;
@@ -43,7 +45,8 @@ double TriangleConstant(int n) {
     MultiplyReal(MatW, MatW, MatW2, n);
     MultiplyReal(MatW2, MatW, MatW3, n);
     double trace = 0;
-    for (int i = 1; i <= n; ++i) trace = StoreDouble(trace + static_cast<Extended>(MatW3[i][i]));
+    for (int i = 1; i <= n; ++i)
+        trace = StoreDouble(trace + static_cast<Extended>(MatW3[i][i]));
     return StoreDouble(static_cast<Extended>(trace) / 6);
 }
 
@@ -75,12 +78,20 @@ double SquareConstant(TWindowSlots& slots, int n) {
 double PentagonConstant(int n) {
     MultiplyReal(MatW, MatW, MatW2, n);
     MultiplyReal(MatW2, MatW, MatW3, n);
+    // V(i,j) = Σk W(k,j)³·W(i,k), each element summed in k order (see MultiplyReal).
+    static Extended cubes[MaxN + 1][MaxN + 1];
+    for (int k = 1; k <= n; ++k)
+        for (int j = 1; j <= n; ++j)
+            cubes[k][j] = Cube(MatW[k][j]);
     for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= n; ++j) {
-            double v = 0;
-            for (int k = 1; k <= n; ++k) v = StoreDouble(v + Cube(MatW[k][j]) * MatW[i][k]);
-            MatV[i][j] = v;
+        for (int j = 1; j <= n; ++j)
+            MatV[i][j] = 0;
+        for (int k = 1; k <= n; ++k) {
+            const double wik = MatW[i][k];
+            for (int j = 1; j <= n; ++j)
+                MatV[i][j] = static_cast<double>(MatV[i][j] + cubes[k][j] * wik);
         }
+        CheckRow(MatV[i], n);
     }
     double y = 0;
     for (int i = 1; i <= n; ++i) {

@@ -2,9 +2,15 @@
 
 namespace dualcut {
 
-void RaiseOverflow() { throw FloatError(kOverflowMessage); }
-void RaiseInvalidOperation() { throw FloatError(kInvalidOperationMessage); }
-void RaiseDivisionByZero() { throw FloatError(kDivisionByZeroMessage); }
+void RaiseOverflow() {
+    throw FloatError(kOverflowMessage);
+}
+void RaiseInvalidOperation() {
+    throw FloatError(kInvalidOperationMessage);
+}
+void RaiseDivisionByZero() {
+    throw FloatError(kDivisionByZeroMessage);
+}
 
 Extended Ln(Extended x) {
     if (std::isnan(x) || x < 0) RaiseInvalidOperation();

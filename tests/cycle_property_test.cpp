@@ -116,12 +116,14 @@ TEST(CycleProperty, CountsAndConstantsMatchEnumeratedCycles) {
         } else {
             EXPECT_NEAR(constant, expected.weight, 1e-12 * std::fabs(expected.weight) + 1e-12);
         }
-        const double estimate = std::stod(c.Result(ResultSlot::P).empty() ? "1" : c.Result(ResultSlot::P));
+        const double estimate =
+            std::stod(c.Result(ResultSlot::P).empty() ? "1" : c.Result(ResultSlot::P));
         if (expected.weight * std::pow(0.5, girth) < 1) {
             EXPECT_NEAR(estimate, expected.weight * std::pow(0.5, girth), 1e-12 * estimate);
         }
     }
-    for (int length : {0, 3, 4, 5}) EXPECT_EQ(wanted[length], 0) << "too few graphs of girth " << length;
+    for (int length : {0, 3, 4, 5})
+        EXPECT_EQ(wanted[length], 0) << "too few graphs of girth " << length;
 }
 
 }  // namespace

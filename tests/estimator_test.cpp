@@ -15,7 +15,8 @@ using S = ResultSlot;
 std::vector<Edge> CompleteEdges(int n) {
     std::vector<Edge> edges;
     for (int i = 1; i <= n; ++i)
-        for (int j = i + 1; j <= n; ++j) edges.push_back({i, j});
+        for (int j = i + 1; j <= n; ++j)
+            edges.push_back({i, j});
     return edges;
 }
 
@@ -45,7 +46,8 @@ std::vector<Edge> DodecahedronEdges() {
         pairs.insert(std::minmax(i, (i + lcf[i % 10] + 20) % 20));
     }
     std::vector<Edge> edges;
-    for (auto [u, v] : pairs) edges.push_back({u + 1, v + 1});
+    for (auto [u, v] : pairs)
+        edges.push_back({u + 1, v + 1});
     return edges;
 }
 
@@ -87,19 +89,28 @@ TEST(ShortestCycles, AnyIntegersAreCountedAsTheyStand) {
         const char* count;
     };
     const Row rows[] = {
-        {"double edge", 3, {{1, 2, "2"}, {2, 1, "2"}, {1, 3, "1"}, {3, 1, "1"}, {2, 3, "1"}, {3, 2, "1"}}, "2", "1"},
+        {"double edge",
+         3,
+         {{1, 2, "2"}, {2, 1, "2"}, {1, 3, "1"}, {3, 1, "1"}, {2, 3, "1"}, {3, 2, "1"}},
+         "2",
+         "1"},
         {"one-way 2", 2, {{1, 2, "2"}}, "2", "0.5"},
         {"diagonal 1 and -1", 4, {{1, 1, "1"}, {2, 2, "-1"}, {1, 2, "1"}, {2, 1, "1"}}, "2", "0.5"},
         {"directed path", 3, {{1, 2, "1"}, {2, 3, "1"}}, "4", "-0.5"},
         {"directed triangle", 3, {{1, 2, "1"}, {2, 3, "1"}, {3, 1, "1"}}, "3", "0.5"},
         // 65536·65535 wraps to −65536 at 32 bits.
         {"wrapping product", 2, {{1, 2, "65536"}}, "2", "-16384"},
-        {"hex and signs", 3, {{1, 2, "$1"}, {2, 1, "+1"}, {2, 3, "0x1"}, {3, 2, "1"}, {1, 3, "X1"}, {3, 1, "  1"}}, "3", "1"},
+        {"hex and signs",
+         3,
+         {{1, 2, "$1"}, {2, 1, "+1"}, {2, 3, "0x1"}, {3, 2, "1"}, {1, 3, "X1"}, {3, 1, "  1"}},
+         "3",
+         "1"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EstimateCase c(row.n);
-        for (auto [i, j, text] : row.entries) c.A(i, j) = text;
+        for (auto [i, j, text] : row.entries)
+            c.A(i, j) = text;
         EXPECT_EQ(c.Run(), "");
         EXPECT_EQ(c.Result(S::D), row.d);
         EXPECT_EQ(c.Result(S::Count), row.count);
@@ -144,12 +155,40 @@ struct ConstantRow {
 TEST(WeightedConstant, SumsTheWeightProductsOfTheShortestCycles) {
     const ConstantRow rows[] = {
         {"unit triangle", 3, CycleEdges(3), "0.1", "3", "1", "0.001", ""},
-        {"triangle 2,3,5", 3, {{1, 2, "2"}, {2, 3, "3"}, {3, 1, "5"}}, "0.1", "3", "30", "0.03", ""},
+        {"triangle 2,3,5",
+         3,
+         {{1, 2, "2"}, {2, 3, "3"}, {3, 1, "5"}},
+         "0.1",
+         "3",
+         "30",
+         "0.03",
+         ""},
         {"unit 4-cycle", 4, CycleEdges(4), "0.1", "4", "1", "0.0001", "8"},
-        {"4-cycle weighing 2", 4, {{1, 2, "2"}, {2, 3, "2"}, {3, 4, "2"}, {4, 1, "2"}}, "0.1", "4", "16", "0.0016", "128"},
+        {"4-cycle weighing 2",
+         4,
+         {{1, 2, "2"}, {2, 3, "2"}, {3, 4, "2"}, {4, 1, "2"}},
+         "0.1",
+         "4",
+         "16",
+         "0.0016",
+         "128"},
         {"unit 5-cycle", 5, CycleEdges(5), "0.1", "5", "1", "1E-5", ""},
-        {"5-cycle 1..5", 5, {{1, 2, "1"}, {2, 3, "2"}, {3, 4, "3"}, {4, 5, "4"}, {5, 1, "5"}}, "0.1", "5", "120", "0.0012", ""},
-        {"p = 1 with C < 1", 3, {{1, 2, "0.5"}, {2, 3, "0.5"}, {3, 1, "0.5"}}, "1", "3", "0.125", "0.125", ""},
+        {"5-cycle 1..5",
+         5,
+         {{1, 2, "1"}, {2, 3, "2"}, {3, 4, "3"}, {4, 5, "4"}, {5, 1, "5"}},
+         "0.1",
+         "5",
+         "120",
+         "0.0012",
+         ""},
+        {"p = 1 with C < 1",
+         3,
+         {{1, 2, "0.5"}, {2, 3, "0.5"}, {3, 1, "0.5"}},
+         "1",
+         "3",
+         "0.125",
+         "0.125",
+         ""},
         {"p = 1 with C = 1", 3, CycleEdges(3), "1", "3", "1", "", ""},
         {"spaces around p", 3, CycleEdges(3), "  0.5 ", "3", "1", "0.125", ""},
     };
@@ -261,20 +300,42 @@ TEST(Failures, BadCellsSurfaceDiagonalFirstThenAdjacencyThenWeights) {
         const char* d;
     };
     const Row rows[] = {
-        {"diagonal before off-diagonal", {{Grid::Adjacency, 1, 2, "a"}, {Grid::Adjacency, 3, 3, "b"}}, "'b' is not a valid integer value", ""},
-        {"adjacency in row order", {{Grid::Adjacency, 2, 1, "c"}, {Grid::Adjacency, 1, 3, "d"}}, "'d' is not a valid integer value", ""},
-        {"adjacency before weights", {{Grid::Weights, 1, 1, "e"}, {Grid::Adjacency, 3, 1, "f"}}, "'f' is not a valid integer value", ""},
-        {"weights after the order is shown", {{Grid::Weights, 2, 3, "1,5"}, {Grid::Weights, 3, 1, "g"}}, "'1,5' is not a valid floating point value", "3"},
-        {"a space is not blank", {{Grid::Adjacency, 1, 2, " "}}, "' ' is not a valid integer value", ""},
+        {"diagonal before off-diagonal",
+         {{Grid::Adjacency, 1, 2, "a"}, {Grid::Adjacency, 3, 3, "b"}},
+         "'b' is not a valid integer value",
+         ""},
+        {"adjacency in row order",
+         {{Grid::Adjacency, 2, 1, "c"}, {Grid::Adjacency, 1, 3, "d"}},
+         "'d' is not a valid integer value",
+         ""},
+        {"adjacency before weights",
+         {{Grid::Weights, 1, 1, "e"}, {Grid::Adjacency, 3, 1, "f"}},
+         "'f' is not a valid integer value",
+         ""},
+        {"weights after the order is shown",
+         {{Grid::Weights, 2, 3, "1,5"}, {Grid::Weights, 3, 1, "g"}},
+         "'1,5' is not a valid floating point value",
+         "3"},
+        {"a space is not blank",
+         {{Grid::Adjacency, 1, 2, " "}},
+         "' ' is not a valid integer value",
+         ""},
         {"weight beyond 64 bits", {{Grid::Weights, 2, 2, "1e400"}}, "Floating point overflow", "3"},
-        {"weight beyond extended", {{Grid::Weights, 2, 2, "1e5000"}}, "'1e5000' is not a valid floating point value", "3"},
-        {"products overflow", {{Grid::Weights, 1, 2, "1e200"}, {Grid::Weights, 2, 1, "1e200"}}, "Floating point overflow", "3"},
+        {"weight beyond extended",
+         {{Grid::Weights, 2, 2, "1e5000"}},
+         "'1e5000' is not a valid floating point value",
+         "3"},
+        {"products overflow",
+         {{Grid::Weights, 1, 2, "1e200"}, {Grid::Weights, 2, 1, "1e200"}},
+         "Floating point overflow",
+         "3"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EstimateCase c(3);
         c.Edges(CycleEdges(3));
-        for (auto [grid, i, j, text] : row.bad) c.slots->Cell(grid, i, j) = text;
+        for (auto [grid, i, j, text] : row.bad)
+            c.slots->Cell(grid, i, j) = text;
         EXPECT_EQ(c.Run(), row.message);
         EXPECT_EQ(c.Result(S::D), row.d);
         EXPECT_EQ(c.Result(S::C), "");
@@ -284,11 +345,13 @@ TEST(Failures, BadCellsSurfaceDiagonalFirstThenAdjacencyThenWeights) {
 
 TEST(Failures, AnUnbalancedDiagonalIsReportedAfterTheBlankFill) {
     EstimateCase c(3);
-    for (auto& text : c.slots->results) text = "stale";
+    for (auto& text : c.slots->results)
+        text = "stale";
     c.A(2, 2) = "1";
     c.slots->Cell(Grid::Adjacency, 4, 4) = "";
     EXPECT_EQ(c.Run(), kDiagonalSumMessage);
-    for (const auto& text : c.slots->results) EXPECT_EQ(text, "");
+    for (const auto& text : c.slots->results)
+        EXPECT_EQ(text, "");
     for (int i = 1; i <= 3; ++i) {
         for (int j = 1; j <= 3; ++j) {
             EXPECT_EQ(c.A(i, j), i == 2 && j == 2 ? "1" : "0");
@@ -302,9 +365,11 @@ TEST(Failures, AnUnbalancedDiagonalIsReportedAfterTheBlankFill) {
 TEST(Failures, NoOrderStillReadsEveryWeightButNeverP) {
     EstimateCase hexagon(6, "not a number");
     hexagon.Edges(CycleEdges(6));
-    for (auto& text : hexagon.slots->results) text = "stale";
+    for (auto& text : hexagon.slots->results)
+        text = "stale";
     EXPECT_EQ(hexagon.Run(), "");
-    for (const auto& text : hexagon.slots->results) EXPECT_EQ(text, "");
+    for (const auto& text : hexagon.slots->results)
+        EXPECT_EQ(text, "");
 
     EstimateCase badWeight(6);
     badWeight.Edges(CycleEdges(6));
@@ -316,9 +381,11 @@ TEST(Failures, AnEmptyOrderTouchesNoCellAndFindsNothing) {
     for (int n : {0, -3}) {
         SCOPED_TRACE(n);
         EstimateCase c(n, "junk");
-        for (auto& text : c.slots->results) text = "stale";
+        for (auto& text : c.slots->results)
+            text = "stale";
         EXPECT_EQ(c.Run(), "");
-        for (const auto& text : c.slots->results) EXPECT_EQ(text, "");
+        for (const auto& text : c.slots->results)
+            EXPECT_EQ(text, "");
         EXPECT_EQ(c.A(1, 1), "");
     }
 }

@@ -46,7 +46,8 @@ std::set<std::pair<int, int>> EdgesOf(Shape shape) {
             break;
         }
         case Shape::Ring:  // one long cycle: no order found
-            for (int i = 1; i <= kN; ++i) edges.insert(std::minmax(i, i % kN + 1));
+            for (int i = 1; i <= kN; ++i)
+                edges.insert(std::minmax(i, i % kN + 1));
             break;
     }
     return edges;
@@ -63,7 +64,8 @@ std::unique_ptr<dualcut::MemorySlots> SlotsFor(Shape shape) {
     }
     for (auto [u, v] : EdgesOf(shape)) {
         char weight[16];
-        std::snprintf(weight, sizeof weight, "0.%02d", std::uniform_int_distribution<int>(1, 99)(random));
+        std::snprintf(weight, sizeof weight, "0.%02d",
+                      std::uniform_int_distribution<int>(1, 99)(random));
         for (auto [i, j] : {std::pair{u, v}, std::pair{v, u}}) {
             slots->Cell(Grid::Adjacency, i, j) = "1";
             slots->Cell(Grid::Weights, i, j) = weight;
@@ -83,7 +85,7 @@ void BM_Run(benchmark::State& state, Shape shape, const char* expectedD) {
     if (slots->Result(dualcut::ResultSlot::D) != expectedD) state.SkipWithError("unexpected order");
 }
 
-// The same products as the run, in the same order and precision, over plain arrays.
+// The same products as the run, in the same loop order and precision, over plain arrays.
 using IntM = std::int32_t[MaxN + 1][MaxN + 1];
 using RealM = double[MaxN + 1][MaxN + 1];
 IntM a, a2, a3;
@@ -102,21 +104,27 @@ void Fill(Shape shape) {
 }
 
 void IntProduct(const IntM& x, const IntM& y, IntM& z, int n) {
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) {
-            std::uint32_t s = 0;
-            for (int k = 1; k <= n; ++k) s += static_cast<std::uint32_t>(x[i][k]) * static_cast<std::uint32_t>(y[k][j]);
-            z[i][j] = static_cast<std::int32_t>(s);
-        }
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j)
+            z[i][j] = 0;
+        for (int k = 1; k <= n; ++k)
+            for (int j = 1; j <= n; ++j)
+                z[i][j] = static_cast<std::int32_t>(static_cast<std::uint32_t>(z[i][j]) +
+                                                    static_cast<std::uint32_t>(x[i][k]) *
+                                                        static_cast<std::uint32_t>(y[k][j]));
+    }
 }
 
 void RealProduct(const RealM& x, const RealM& y, RealM& z, int n) {
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) {
-            double s = 0;
-            for (int k = 1; k <= n; ++k) s = static_cast<double>(s + static_cast<long double>(x[i][k]) * y[k][j]);
-            z[i][j] = s;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j)
+            z[i][j] = 0;
+        for (int k = 1; k <= n; ++k) {
+            const long double xik = x[i][k];
+            for (int j = 1; j <= n; ++j)
+                z[i][j] = static_cast<double>(z[i][j] + xik * y[k][j]);
         }
+    }
 }
 
 void BM_Baseline(benchmark::State& state, Shape shape) {
@@ -136,18 +144,23 @@ void BM_Baseline(benchmark::State& state, Shape shape) {
                 for (int j = 1; j <= n; ++j)
                     if (i != j)
                         for (int k = 1; k <= n; ++k)
-                            x = static_cast<double>(x + (static_cast<long double>(w[i][k]) * w[i][k]) *
-                                                            (static_cast<long double>(w[k][j]) * w[k][j]));
+                            x = static_cast<double>(
+                                x + (static_cast<long double>(w[i][k]) * w[i][k]) *
+                                        (static_cast<long double>(w[k][j]) * w[k][j]));
             benchmark::DoNotOptimize(x);
         }
         if (shape == Shape::Dodecahedra) {
-            for (int i = 1; i <= n; ++i)
-                for (int j = 1; j <= n; ++j) {
-                    double s = 0;
-                    for (int k = 1; k <= n; ++k)
-                        s = static_cast<double>(s + ((static_cast<long double>(w[k][j]) * w[k][j]) * w[k][j]) * w[i][k]);
-                    v[i][j] = s;
-                }
+            static long double cubes[MaxN + 1][MaxN + 1];
+            for (int k = 1; k <= n; ++k)
+                for (int j = 1; j <= n; ++j)
+                    cubes[k][j] = (static_cast<long double>(w[k][j]) * w[k][j]) * w[k][j];
+            for (int i = 1; i <= n; ++i) {
+                for (int j = 1; j <= n; ++j)
+                    v[i][j] = 0;
+                for (int k = 1; k <= n; ++k)
+                    for (int j = 1; j <= n; ++j)
+                        v[i][j] = static_cast<double>(v[i][j] + cubes[k][j] * w[i][k]);
+            }
         }
         benchmark::DoNotOptimize(a3);
         benchmark::DoNotOptimize(w3);

@@ -83,16 +83,28 @@ void TForm1::SetCellText(Grid grid, int row, int column, const std::string& text
     sg->SetCell(row, column, QString::fromStdString(text));
 }
 
-std::string TForm1::PText() const { return ui_->Edit4->text().toStdString(); }
+std::string TForm1::PText() const {
+    return ui_->Edit4->text().toStdString();
+}
 
 void TForm1::SetResult(ResultSlot slot, const std::string& text) {
     QLineEdit* field = nullptr;
     switch (slot) {
-        case ResultSlot::D: field = ui_->Edit2; break;
-        case ResultSlot::C: field = ui_->Edit5; break;
-        case ResultSlot::P: field = ui_->Edit3; break;
-        case ResultSlot::Count: field = ui_->Edit6; break;
-        case ResultSlot::Auxiliary: field = ui_->Edit7; break;
+        case ResultSlot::D:
+            field = ui_->Edit2;
+            break;
+        case ResultSlot::C:
+            field = ui_->Edit5;
+            break;
+        case ResultSlot::P:
+            field = ui_->Edit3;
+            break;
+        case ResultSlot::Count:
+            field = ui_->Edit6;
+            break;
+        case ResultSlot::Auxiliary:
+            field = ui_->Edit7;
+            break;
     }
     field->setText(QString::fromStdString(text));
 }

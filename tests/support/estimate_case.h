@@ -52,7 +52,8 @@ struct EstimateCase {
 
 inline std::vector<Edge> CycleEdges(int length) {
     std::vector<Edge> edges;
-    for (int i = 1; i <= length; ++i) edges.push_back({i, i % length + 1});
+    for (int i = 1; i <= length; ++i)
+        edges.push_back({i, i % length + 1});
     return edges;
 }
 
