@@ -7,6 +7,7 @@ DUALCUT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-liberation2 fonts-dejavu-core
+  desktop-file-utils appstream
 )
 
 dualcut_install_deps() {

@@ -1,0 +1,38 @@
+# The Debian package, built by CPack from the install rules (app/CMakeLists.txt).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME dualcut)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "dualcut developers")
+set(CPACK_PACKAGE_CONTACT "dualcut developers <dualcut@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "estimate how likely a planar graph is to become disconnected")
+# Wrapped for the control file, which keeps these line breaks.
+set(CPACK_PACKAGE_DESCRIPTION [[
+dualcut takes the dual of a planar graph as two matrices, edge multiplicities
+and edge weights, and an edge failure probability p. It finds D, the length of
+the dual's shortest cycle, and C, the weighted count of such cycles, and
+estimates the probability that the planar graph becomes disconnected as
+P = C*p^D. One window with Russian captions.]])
+set(CPACK_STRIP_FILES ON)
+# Directory modes must not depend on the umask of whoever runs cpack.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its platform plugin at run time, so dpkg-shlibdeps cannot see it; the computed
+# library dependencies are appended to this.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The window's layout names Times New Roman; Liberation Serif has the same metrics.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
+
+include(CPack)
+
+if(DUALCUT_TESTS)
+  add_test(NAME packaging_validate
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+  set_tests_properties(packaging_validate PROPERTIES
+    ENVIRONMENT "CMAKE=${CMAKE_COMMAND}"
+    SKIP_RETURN_CODE 77)
+endif()

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "Unit1.h"
+#include "string_grid.h"
+
+// The main window with typed access to its controls, and helpers that act as a user would.
+namespace dualcut::testing {
+
+struct WindowUnderTest {
+    TForm1 form;
+
+    template <typename T = QWidget>
+    T* Get(const char* name) {
+        T* widget = form.findChild<T*>(name);
+        if (!widget) qFatal("no control %s", name);
+        return widget;
+    }
+    QLineEdit* Edit(int number) { return Get<QLineEdit>(qPrintable(QString("Edit%1").arg(number))); }
+    TStringGrid* Grid(int number) { return Get<TStringGrid>(number == 1 ? "SG1" : "SG2"); }
+    QPushButton* SetUpButton() { return Get<QPushButton>("BitBtn1"); }
+    QPushButton* CalculateButton() { return Get<QPushButton>("BitBtn2"); }
+
+    bool Show() {
+        form.show();
+        return Activate();
+    }
+
+    // A closed message box may leave no window active on a platform without a window manager.
+    bool Activate() {
+        form.activateWindow();
+        return QTest::qWaitForWindowActive(&form);
+    }
+
+    // Replaces a field's text by typing, as a user selecting it and typing over it would.
+    void Type(QLineEdit* field, const QString& text) {
+        Activate();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    }
+
+    void SetUp(const QString& n) {
+        Type(Edit(1), n);
+        QTest::mouseClick(SetUpButton(), Qt::LeftButton);
+    }
+
+    // Puts the grid's current cell on (row, column) and types the text over the cell's text.
+    void TypeCell(int grid, int row, int column, const QString& text, bool leave = true) {
+        Get<QTabWidget>("PageControl1")->setCurrentIndex(grid - 1);
+        TStringGrid* sg = Grid(grid);
+        Activate();
+        sg->setFocus();
+        sg->setCurrentIndex(sg->model()->index(row - sg->FixedRows(), column - sg->FixedCols()));
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClicks(editor, text);
+        if (leave) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+};
+
+// What an error box showed; filled in by WatchForErrorBox.
+struct SeenBox {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    bool okButton = false;
+    bool windowBlocked = false;
+};
+
+// Runs the action; when a modal box appears, records it and presses its OK button.
+inline SeenBox WatchForErrorBox(QWidget* window, const std::function<void()>& action) {
+    SeenBox seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll.stop();
+        seen.shown = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = box->buttons().size();
+        seen.okButton = box->button(QMessageBox::Ok) != nullptr;
+        seen.windowBlocked = QApplication::activeModalWidget() != window;
+        if (seen.okButton) QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    poll.start();
+    action();
+    return seen;
+}
+
+}  // namespace dualcut::testing
