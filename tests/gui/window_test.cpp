@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -348,6 +349,28 @@ private slots:
         w->Type(w->Edit(1), "2");
         QTest::mouseClick(w->CalculateButton(), Qt::LeftButton);
         QCOMPARE(w->Edit(2)->text(), QString("3"));
+    }
+
+    void fieldsAndGridsAreNamedForAssistiveTechnology() {
+        const std::pair<const char*, const char*> names[] = {
+            {"Edit1", "N="}, {"Edit4", "p="}, {"Edit2", "D="}, {"Edit5", "С="}, {"Edit3", "Р="},
+            {"BitBtn1", "ОК"}, {"BitBtn2", "Вычислить"},
+            {"SG1", "Матрица смежности"}, {"SG2", "Матрица весов"},
+        };
+        for (auto [name, label] : names) {
+            QAccessibleInterface* widget = QAccessible::queryAccessibleInterface(w->Get(name));
+            QVERIFY(widget);
+            QCOMPARE(widget->text(QAccessible::Name), QString(label));
+        }
+        w->SetUp("2");
+        w->Grid(1)->SetCell(1, 2, "7");
+        QAccessibleTableInterface* table =
+            QAccessible::queryAccessibleInterface(w->Grid(1))->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->columnCount(), 2);
+        QCOMPARE(table->cellAt(0, 1)->text(QAccessible::Name), QString("7"));
+        QCOMPARE(table->cellAt(1, 1)->text(QAccessible::Name), QString("0"));
     }
 
     void closingTheWindowEndsTheProgram() {
