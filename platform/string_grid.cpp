@@ -1,0 +1,431 @@
+#include "string_grid.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRect>
+#include <QScopedValueRollback>
+#include <QStyleOption>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace dualcut {
+
+namespace {
+
+constexpr int kCellSize = 25;
+const QColor kButtonFace(240, 240, 240);
+
+QColor GridLineColour(const QWidget& view) {
+    QStyleOption option;
+    option.initFrom(&view);
+    const int hint = view.style()->styleHint(QStyle::SH_Table_GridLineColor, &option, &view);
+    return QColor::fromRgba(static_cast<QRgb>(hint));
+}
+
+// Fixed cells share one look whether drawn by a header or by the corner.
+void PaintFixedCell(QPainter& painter, const QRect& rect, const QString& text,
+                    const QWidget& view) {
+    painter.save();
+    painter.fillRect(rect, kButtonFace);
+    painter.setPen(GridLineColour(view));
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter.setPen(view.palette().color(QPalette::ButtonText));
+    painter.setFont(view.font());
+    painter.drawText(rect, Qt::AlignCenter, text);
+    painter.restore();
+}
+
+class GridHeader final : public QHeaderView {
+public:
+    GridHeader(Qt::Orientation orientation, QWidget* view) : QHeaderView(orientation, view) {
+        setSectionsClickable(false);
+        setSectionsMovable(false);
+        setHighlightSections(false);
+        setMinimumSectionSize(0);
+        setDefaultSectionSize(kCellSize);
+        setSectionResizeMode(QHeaderView::Fixed);
+        if (orientation == Qt::Horizontal)
+            setFixedHeight(kCellSize);
+        else
+            setFixedWidth(kCellSize);
+    }
+
+    // The base hint measures the labels; the fixed row and column never grow with them.
+    QSize sizeHint() const override {
+        return orientation() == Qt::Horizontal ? QSize(length(), kCellSize)
+                                               : QSize(kCellSize, length());
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        PaintFixedCell(*painter, rect, model()->headerData(logicalIndex, orientation()).toString(),
+                       *parentWidget());
+    }
+};
+
+// The line edit hands every keystroke to the model at once, so Cell() always reflects what
+// is on screen, even while the user is still typing.
+class CellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        auto* self = const_cast<CellDelegate*>(this);  // createEditor() is const, signals are not
+        connect(editor, &QLineEdit::textEdited, self,
+                [self, editor] { emit self->commitData(editor); });
+        return editor;
+    }
+
+    // Called back for the edit the editor itself just committed: leave the caret and
+    // selection alone unless the cell was changed from elsewhere.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* line = static_cast<QLineEdit*>(editor);
+        const QString text = index.data(Qt::EditRole).toString();
+        if (line->text() != text) line->setText(text);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+    }
+
+protected:
+    // Qt only knows Backtab as "previous"; some keyboards deliver Shift+Tab instead.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)) {
+                auto* editor = static_cast<QWidget*>(object);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::EditPreviousItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+};
+
+}  // namespace
+
+// Model rows and columns are the non-fixed cells; the fixed row and column are served as
+// header data.
+class StringGridModel final : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rows = 2;
+    int cols = 2;
+    int fixedRows = 1;
+    int fixedCols = 1;
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : rows - fixedRows;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : cols - fixedCols;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || !IsTextRole(role)) return {};
+        return Text(index.row() + fixedRows, index.column() + fixedCols);
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!index.isValid() || role != Qt::EditRole) return false;
+        SetText(index.row() + fixedRows, index.column() + fixedCols, value.toString());
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        if (!IsTextRole(role) || section < 0) return {};
+        if (orientation == Qt::Horizontal)
+            return fixedRows > 0 ? Text(0, section + fixedCols) : QVariant();
+        return fixedCols > 0 ? Text(section + fixedRows, 0) : QVariant();
+    }
+
+    const QString& Text(int row, int col) const {
+        static const QString kEmpty;
+        if (row < 0 || col < 0 || static_cast<std::size_t>(row) >= texts_.size()) return kEmpty;
+        const auto& line = texts_[static_cast<std::size_t>(row)];
+        return static_cast<std::size_t>(col) < line.size() ? line[static_cast<std::size_t>(col)]
+                                                           : kEmpty;
+    }
+
+    void SetText(int row, int col, const QString& text) {
+        if (row < 0 || col < 0) return;
+        const auto r = static_cast<std::size_t>(row);
+        const auto c = static_cast<std::size_t>(col);
+        if (r >= texts_.size()) {
+            if (text.isEmpty()) return;
+            texts_.resize(r + 1);
+        }
+        auto& line = texts_[r];
+        if (c >= line.size()) {
+            if (text.isEmpty()) return;
+            line.resize(c + 1);
+        }
+        if (line[c] == text) return;
+        line[c] = text;
+        Notify(row, col);
+    }
+
+    // Inserting and removing keep the view's current cell where Qt can; only a change
+    // of the fixed area has to reset the model, because every model index shifts. Both
+    // counts are at least 1.
+    void Resize(int newRows, int newCols) {
+        const int newFixedRows = std::min(fixedRows, newRows - 1);
+        const int newFixedCols = std::min(fixedCols, newCols - 1);
+        if (newFixedRows != fixedRows || newFixedCols != fixedCols) {
+            beginResetModel();
+            rows = newRows;
+            cols = newCols;
+            fixedRows = newFixedRows;
+            fixedCols = newFixedCols;
+            endResetModel();
+            return;
+        }
+        const int oldDataRows = rowCount();
+        const int newDataRows = newRows - fixedRows;
+        if (newDataRows > oldDataRows) {
+            beginInsertRows({}, oldDataRows, newDataRows - 1);
+            rows = newRows;
+            endInsertRows();
+        } else if (newDataRows < oldDataRows) {
+            beginRemoveRows({}, newDataRows, oldDataRows - 1);
+            rows = newRows;
+            endRemoveRows();
+        }
+        const int oldDataCols = columnCount();
+        const int newDataCols = newCols - fixedCols;
+        if (newDataCols > oldDataCols) {
+            beginInsertColumns({}, oldDataCols, newDataCols - 1);
+            cols = newCols;
+            endInsertColumns();
+        } else if (newDataCols < oldDataCols) {
+            beginRemoveColumns({}, newDataCols, oldDataCols - 1);
+            cols = newCols;
+            endRemoveColumns();
+        }
+    }
+
+private:
+    static bool IsTextRole(int role) {
+        return role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole;
+    }
+
+    // A signal per cell would cost far more than storing it, and a program filling the grid
+    // writes thousands of cells at once: changes are gathered into one block and announced
+    // once control returns to the event loop.
+    void Notify(int row, int col) {
+        if (row >= rows || col >= cols) return;  // hidden cells are drawn fresh when shown
+        if (changed_.isNull()) {
+            changed_ = QRect(col, row, 1, 1);
+            QMetaObject::invokeMethod(
+                this, [this] { AnnounceChanges(); }, Qt::QueuedConnection);
+        } else {  // QRect::operator| is out of line and shows in a profile of bulk writes
+            changed_.setCoords(std::min(changed_.left(), col), std::min(changed_.top(), row),
+                               std::max(changed_.right(), col), std::max(changed_.bottom(), row));
+        }
+    }
+
+    // The block is in grid cells; the counts may have changed since it was gathered. The
+    // corner cell has no model representation: the grid repaints it itself.
+    void AnnounceChanges() {
+        const QRect changed = changed_ & QRect(0, 0, cols, rows);
+        changed_ = QRect();
+        if (changed.isEmpty()) return;
+        const QRect data =
+            changed & QRect(fixedCols, fixedRows, cols - fixedCols, rows - fixedRows);
+        if (!data.isEmpty()) {
+            emit dataChanged(index(data.top() - fixedRows, data.left() - fixedCols),
+                             index(data.bottom() - fixedRows, data.right() - fixedCols),
+                             {Qt::DisplayRole, Qt::EditRole});
+        }
+        if (changed.top() < fixedRows && changed.right() >= fixedCols) {
+            emit headerDataChanged(Qt::Horizontal, std::max(changed.left(), fixedCols) - fixedCols,
+                                   changed.right() - fixedCols);
+        }
+        if (changed.left() < fixedCols && changed.bottom() >= fixedRows) {
+            emit headerDataChanged(Qt::Vertical, std::max(changed.top(), fixedRows) - fixedRows,
+                                   changed.bottom() - fixedRows);
+        }
+    }
+
+    // A vector of rows grown on demand: reads are two bounds checks and an index.
+    std::vector<std::vector<QString>> texts_;
+    QRect changed_;
+};
+
+// Shows cell (0, 0) where the two headers meet.
+class StringGridCorner final : public QWidget {
+public:
+    StringGridCorner(const StringGridModel& model, QWidget* view) : QWidget(view), model_(model) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        PaintFixedCell(painter, rect(), model_.Text(0, 0), *parentWidget());
+    }
+
+private:
+    const StringGridModel& model_;
+};
+
+TStringGrid::TStringGrid(QWidget* parent)
+    : QTableView(parent),
+      model_(new StringGridModel(this)),
+      corner_(new StringGridCorner(*model_, this)) {
+    setModel(model_);
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
+    setItemDelegate(new CellDelegate(this));
+    setCornerButtonEnabled(false);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setShowGrid(true);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    // Tab and Shift+Tab then wrap through the cells row by row instead of leaving the grid.
+    setTabKeyNavigation(true);
+    // The editor follows the current cell through ShowEditor(); Qt's own CurrentChanged
+    // trigger would open it without focus and in the middle of a mouse range selection.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setCurrentIndex(model_->index(0, 0));
+}
+
+int TStringGrid::RowCount() const {
+    return model_->rows;
+}
+int TStringGrid::ColCount() const {
+    return model_->cols;
+}
+int TStringGrid::FixedRows() const {
+    return model_->fixedRows;
+}
+int TStringGrid::FixedCols() const {
+    return model_->fixedCols;
+}
+
+void TStringGrid::SetRowCount(int count) {
+    Resize(count, ColCount());
+}
+void TStringGrid::SetColCount(int count) {
+    Resize(RowCount(), count);
+}
+
+QString TStringGrid::Cell(int row, int column) const {
+    return model_->Text(row, column);
+}
+
+void TStringGrid::SetCell(int row, int column, const QString& text) {
+    model_->SetText(row, column, text);
+    if (row < FixedRows() && column < FixedCols()) corner_->update();
+}
+
+int TStringGrid::CurrentRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + FixedRows() : -1;
+}
+
+int TStringGrid::CurrentCol() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() + FixedCols() : -1;
+}
+
+void TStringGrid::Resize(int rows, int cols) {
+    rows = std::max(rows, 1);
+    cols = std::max(cols, 1);
+    if (rows == RowCount() && cols == ColCount()) return;
+    const int currentRow = CurrentRow();
+    const int currentCol = CurrentCol();
+    {
+        const QScopedValueRollback guard(resizing_, true);
+        // Qt hides an editor whose cell goes away; hiding the focus widget makes the view
+        // take it as a Tab and move the current cell. Closing it first keeps the focus here.
+        if (QWidget* editor = indexWidget(currentIndex()))
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        model_->Resize(rows, cols);
+    }
+    horizontalHeader()->setVisible(FixedRows() > 0);
+    verticalHeader()->setVisible(FixedCols() > 0);
+    updateGeometries();
+    // A change of the fixed area resets the model and with it the current cell.
+    if (!currentIndex().isValid()) SetCurrentCell(currentRow, currentCol);
+    ShowEditor();
+}
+
+void TStringGrid::SetCurrentCell(int row, int col) {
+    const int dataRow = std::clamp(row - FixedRows(), 0, model_->rowCount() - 1);
+    const int dataCol = std::clamp(col - FixedCols(), 0, model_->columnCount() - 1);
+    setCurrentIndex(model_->index(dataRow, dataCol));
+}
+
+// Every edit ends here (cursor moves, Enter, Escape, shrinking); the editor then reopens on
+// whatever cell is current. For Tab, Qt reopens it itself inside the base call.
+void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    {
+        const QScopedValueRollback guard(closingEditor_, closingEditor_ + 1);
+        QTableView::closeEditor(editor, hint);
+    }
+    ShowEditor();
+}
+
+// While an editor closes, the view takes the focus back before the cursor has moved.
+void TStringGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    if (closingEditor_ == 0) ShowEditor();
+}
+
+// An editor opened under the mouse would swallow the drag that selects a range of cells.
+void TStringGrid::mousePressEvent(QMouseEvent* event) {
+    selectingWithMouse_ = event->button() == Qt::LeftButton;
+    QTableView::mousePressEvent(event);
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    selectingWithMouse_ = false;
+    ShowEditor();
+}
+
+void TStringGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    const QHeaderView* columns = horizontalHeader();
+    const QHeaderView* rows = verticalHeader();
+    const bool shown = !columns->isHidden() && !rows->isHidden();
+    corner_->setVisible(shown);
+    if (!shown) return;
+    corner_->setGeometry(rows->x(), columns->y(), rows->width(), columns->height());
+    corner_->raise();
+}
+
+void TStringGrid::ShowEditor() {
+    if (selectingWithMouse_ || resizing_ || state() == EditingState) return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && OwnsFocus()) edit(current, AllEditTriggers, nullptr);
+}
+
+bool TStringGrid::OwnsFocus() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == this || isAncestorOf(focus));
+}
+
+}  // namespace dualcut

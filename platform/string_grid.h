@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QTableView>
+
+namespace dualcut {
+
+class StringGridModel;
+class StringGridCorner;
+
+// An editable grid of text cells addressed (row, column), row 0 and column 0 being the
+// header row and column while they are fixed. The texts live apart from the row and column
+// counts, so shrinking the grid hides cells without losing them.
+class TStringGrid : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit TStringGrid(QWidget* parent = nullptr);
+
+    int RowCount() const;
+    // A count below 1 becomes 1. A count not above FixedRows() lowers FixedRows() to
+    // count - 1, and it stays lowered when the count grows again.
+    void SetRowCount(int count);
+    int ColCount() const;
+    void SetColCount(int count);
+    int FixedRows() const;
+    int FixedCols() const;
+
+    // Any row and column >= 0, shown or not; a cell never written reads as empty.
+    QString Cell(int row, int column) const;
+    void SetCell(int row, int column, const QString& text);
+
+    // The current cell in grid coordinates, -1 when there is none.
+    int CurrentRow() const;
+    int CurrentCol() const;
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void updateGeometries() override;
+
+private:
+    void Resize(int rows, int cols);
+    void SetCurrentCell(int row, int col);
+    void ShowEditor();
+    bool OwnsFocus() const;
+
+    StringGridModel* model_;
+    StringGridCorner* corner_;
+    // Suppress the always-open editor while the view is in a state where opening it would
+    // fight Qt: a mouse range selection, a structural model change, or an editor closing.
+    bool selectingWithMouse_ = false;
+    bool resizing_ = false;
+    int closingEditor_ = 0;
+};
+
+}  // namespace dualcut

@@ -1,0 +1,477 @@
+#include "string_grid.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using dualcut::TStringGrid;
+
+namespace {
+
+// QPoint(x = column, y = row), so lists of cells read as (row, col) through At().
+QPoint At(int row, int col) {
+    return QPoint(col, row);
+}
+QPoint CurrentCell(const TStringGrid& grid) {
+    return At(grid.CurrentRow(), grid.CurrentCol());
+}
+
+QLineEdit* OpenEditor(const TStringGrid& grid) {
+    return qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+}
+
+QString SelectedInEditor(const TStringGrid& grid) {
+    const QLineEdit* editor = OpenEditor(grid);
+    return editor ? editor->selectedText() : QStringLiteral("<no editor>");
+}
+
+// Keys go where the keyboard would send them: to whatever widget has the focus.
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+}
+void Type(char character) {
+    QTest::keyClick(QApplication::focusWidget(), character);
+}
+
+QColor PixelAt(QWidget& widget, QPoint point) {
+    return widget.grab().toImage().pixelColor(point);
+}
+
+// A grid shown in an active window with the keyboard focus, next to a line edit that can
+// take the focus away from it.
+class Form {
+public:
+    explicit Form(int rows, int cols) {
+        auto* layout = new QVBoxLayout(&window_);
+        grid = new TStringGrid(&window_);
+        other = new QLineEdit(&window_);
+        layout->addWidget(grid);
+        layout->addWidget(other);
+        grid->SetRowCount(rows);
+        grid->SetColCount(cols);
+        window_.resize(400, 300);
+        window_.show();
+        window_.activateWindow();
+        grid->setFocus();
+    }
+
+    bool Active() { return QTest::qWaitForWindowActive(&window_); }
+
+    TStringGrid* grid;
+    QLineEdit* other;
+
+private:
+    QWidget window_;
+};
+
+}  // namespace
+
+class StringGridTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void startsAsTwoByTwoWithFixedHeaders();
+    void textsOutliveTheCounts();
+    void bulkWritesAnnouncedOnce();
+    void countRules_data();
+    void countRules();
+    void fixedAreaDroppedLeavesOrdinaryCells();
+    void everyKeystrokeReachesTheCell();
+    void tabWrapsThroughEditableCells_data();
+    void tabWrapsThroughEditableCells();
+    void editorFollowsCurrentCellWithTextSelected();
+    void shrinkingUnderTheEditor();
+    void editorOnlyWhileGridHasFocus();
+    void headersShowRowAndColumnZero();
+    void mouseDragSelectsBlock();
+    void shiftArrowsSelectBlock();
+    void cellsVisibleToAccessibility();
+};
+
+// Qt warns when the view is asked to open an editor twice.
+void StringGridTest::init() {
+    QTest::failOnWarning(QRegularExpression("^edit: "));
+}
+
+void StringGridTest::startsAsTwoByTwoWithFixedHeaders() {
+    TStringGrid grid;
+    grid.show();
+    QCOMPARE(grid.RowCount(), 2);
+    QCOMPARE(grid.ColCount(), 2);
+    QCOMPARE(grid.FixedRows(), 1);
+    QCOMPARE(grid.FixedCols(), 1);
+    QCOMPARE(CurrentCell(grid), At(1, 1));
+    QVERIFY(grid.horizontalHeader()->isVisible());
+    QVERIFY(grid.verticalHeader()->isVisible());
+    QCOMPARE(grid.horizontalHeader()->height(), 25);
+    QCOMPARE(grid.verticalHeader()->width(), 25);
+
+    grid.SetRowCount(6);
+    grid.SetColCount(7);
+    for (int row = 0; row < grid.model()->rowCount(); ++row)
+        QCOMPARE(grid.rowHeight(row), 25);
+    for (int col = 0; col < grid.model()->columnCount(); ++col)
+        QCOMPARE(grid.columnWidth(col), 25);
+
+    grid.resize(120, 120);
+    QTRY_VERIFY(grid.horizontalScrollBar()->isVisible());
+    QVERIFY(grid.verticalScrollBar()->isVisible());
+}
+
+void StringGridTest::textsOutliveTheCounts() {
+    TStringGrid grid;
+    grid.SetRowCount(4);
+    grid.SetColCount(4);
+    grid.SetCell(2, 3, "inside");
+    grid.SetCell(9, 12, "outside");
+    QCOMPARE(grid.Cell(9, 12), "outside");
+
+    grid.SetRowCount(2);
+    grid.SetColCount(2);
+    QCOMPARE(grid.model()->rowCount(), 1);
+    QCOMPARE(grid.Cell(2, 3), "inside");
+
+    grid.SetRowCount(13);
+    grid.SetColCount(13);
+    QCOMPARE(grid.model()->index(8, 11).data().toString(), "outside");
+    QCOMPARE(grid.model()->index(1, 2).data().toString(), "inside");
+
+    for (const QPoint cell : {At(1, 1), At(12, 12), At(500, 3), At(3, 500), At(-1, 0), At(0, -1)}) {
+        QVERIFY(grid.Cell(cell.y(), cell.x()).isEmpty());
+    }
+    grid.SetCell(-1, 2, "ignored");
+    QVERIFY(grid.Cell(-1, 2).isEmpty());
+}
+
+void StringGridTest::bulkWritesAnnouncedOnce() {
+    TStringGrid grid;
+    grid.SetRowCount(6);
+    grid.SetColCount(6);
+    const QAbstractItemModel& model = *grid.model();
+    QSignalSpy data(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);
+
+    for (int row = 2; row <= 5; ++row) {
+        for (int col = 3; col <= 4; ++col)
+            grid.SetCell(row, col, QString::number(row * col));
+    }
+    grid.SetCell(0, 5, "top");
+    grid.SetCell(4, 0, "side");
+    grid.SetCell(40, 40, "hidden");
+    QCOMPARE(grid.Cell(5, 4), "20");
+    QCOMPARE(data.count(), 0);
+    grid.SetRowCount(5);  // row 5 goes before the changes are announced
+
+    QCoreApplication::processEvents();
+    QCOMPARE(data.count(), 1);
+    const auto topLeft = data[0][0].value<QModelIndex>();
+    const auto bottomRight = data[0][1].value<QModelIndex>();
+    QVERIFY(bottomRight.isValid());
+    QVERIFY(topLeft.row() <= 1 && topLeft.column() <= 2);          // cell (2, 3)
+    QVERIFY(bottomRight.row() >= 3 && bottomRight.column() >= 3);  // cell (4, 4)
+
+    QCOMPARE(headers.count(), 2);
+    for (const QList<QVariant>& announced : headers) {
+        const auto orientation = announced[0].value<Qt::Orientation>();
+        const int section = orientation == Qt::Horizontal ? 4 : 3;  // (0, 5) and (4, 0)
+        QVERIFY(announced[1].toInt() <= section && section <= announced[2].toInt());
+        const int sections = orientation == Qt::Horizontal ? model.columnCount() : model.rowCount();
+        QVERIFY(announced[2].toInt() < sections);
+    }
+}
+
+void StringGridTest::countRules_data() {
+    QTest::addColumn<QList<int>>("rowCounts");
+    QTest::addColumn<QList<int>>("colCounts");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    QTest::addColumn<int>("fixedRows");
+    QTest::addColumn<int>("fixedCols");
+
+    QTest::newRow("growing keeps the headers") << QList{5} << QList{7} << 5 << 7 << 1 << 1;
+    QTest::newRow("zero rows become one") << QList{0} << QList<int>{} << 1 << 2 << 0 << 1;
+    QTest::newRow("negative columns become one") << QList<int>{} << QList{-4} << 2 << 1 << 1 << 0;
+    QTest::newRow("header row gone for good") << QList{1, 4} << QList<int>{} << 4 << 2 << 0 << 1;
+    QTest::newRow("header column gone for good") << QList<int>{} << QList{1, 9} << 2 << 9 << 1 << 0;
+    QTest::newRow("one cell then four by four") << QList{1, 4} << QList{1, 4} << 4 << 4 << 0 << 0;
+}
+
+void StringGridTest::countRules() {
+    QFETCH(QList<int>, rowCounts);
+    QFETCH(QList<int>, colCounts);
+    TStringGrid grid;
+    for (const int count : rowCounts)
+        grid.SetRowCount(count);
+    for (const int count : colCounts)
+        grid.SetColCount(count);
+
+    QTEST(grid.RowCount(), "rows");
+    QTEST(grid.ColCount(), "cols");
+    QTEST(grid.FixedRows(), "fixedRows");
+    QTEST(grid.FixedCols(), "fixedCols");
+    QCOMPARE(grid.model()->rowCount(), grid.RowCount() - grid.FixedRows());
+    QCOMPARE(grid.model()->columnCount(), grid.ColCount() - grid.FixedCols());
+    QCOMPARE(grid.horizontalHeader()->isHidden(), grid.FixedRows() == 0);
+    QCOMPARE(grid.verticalHeader()->isHidden(), grid.FixedCols() == 0);
+}
+
+void StringGridTest::fixedAreaDroppedLeavesOrdinaryCells() {
+    Form form(2, 2);
+    QVERIFY(form.Active());
+    TStringGrid& grid = *form.grid;
+    grid.SetCell(0, 0, "corner");
+    grid.SetRowCount(1);
+    grid.SetColCount(1);
+    QCOMPARE(CurrentCell(grid), At(0, 0));
+    QVERIFY(OpenEditor(grid));
+    QCOMPARE(OpenEditor(grid)->text(), "corner");
+
+    grid.SetRowCount(4);
+    grid.SetColCount(4);
+    QCOMPARE(grid.FixedRows(), 0);
+    QCOMPARE(grid.FixedCols(), 0);
+    QVERIFY(OpenEditor(grid));
+    QVERIFY(OpenEditor(grid)->hasFocus());
+    Type('x');
+    QCOMPARE(grid.Cell(0, 0), "x");
+
+    // Row 0 and column 0 are now part of the Tab cycle.
+    for (int step = 0; step < 4; ++step)
+        Press(Qt::Key_Tab);
+    QCOMPARE(CurrentCell(grid), At(1, 0));
+    Type('y');
+    QCOMPARE(grid.Cell(1, 0), "y");
+
+    // Drawn as a data cell, not in the header face.
+    grid.scrollToTop();
+    const QRect cell = grid.visualRect(grid.model()->index(0, 1));
+    QCOMPARE(PixelAt(*grid.viewport(), cell.topLeft() + QPoint(2, 2)),
+             grid.palette().color(QPalette::Base));
+}
+
+void StringGridTest::everyKeystrokeReachesTheCell() {
+    Form form(3, 3);
+    QVERIFY(form.Active());
+    TStringGrid& grid = *form.grid;
+
+    Type('a');
+    QCOMPARE(grid.Cell(1, 1), "a");
+    Type('b');
+    QCOMPARE(grid.Cell(1, 1), "ab");
+    Press(Qt::Key_Backspace);
+    QCOMPARE(grid.Cell(1, 1), "a");
+    Type('C');
+    QCOMPARE(grid.Cell(1, 1), "aC");
+    QVERIFY(grid.Cell(1, 2).isEmpty());
+
+    // Storing a keystroke must not disturb the caret.
+    Press(Qt::Key_Home);
+    Type('1');
+    Type('2');
+    QCOMPARE(grid.Cell(1, 1), "12aC");
+
+    // A change from the program reaches the open editor once the event loop runs, and
+    // typing continues from it.
+    grid.SetCell(1, 1, "set");
+    QCoreApplication::processEvents();
+    QCOMPARE(OpenEditor(grid)->text(), "set");
+    Type('d');
+    QCOMPARE(grid.Cell(1, 1), "setd");
+}
+
+void StringGridTest::tabWrapsThroughEditableCells_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QList<QPoint>>("path");
+
+    const QList<QPoint> forward{At(1, 2), At(1, 3), At(2, 1), At(2, 2), At(2, 3), At(1, 1)};
+    const QList<QPoint> backward{At(2, 3), At(2, 2), At(2, 1), At(1, 3), At(1, 2), At(1, 1)};
+    QTest::newRow("tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers() << forward;
+    QTest::newRow("backtab") << int(Qt::Key_Backtab) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                             << backward;
+    QTest::newRow("shift+tab") << int(Qt::Key_Tab) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                               << backward;
+}
+
+void StringGridTest::tabWrapsThroughEditableCells() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QList<QPoint>, path);
+    Form form(3, 4);
+    QVERIFY(form.Active());
+    TStringGrid& grid = *form.grid;
+
+    for (const QPoint cell : path) {
+        Press(key, modifiers);
+        QCOMPARE(CurrentCell(grid), cell);
+        QLineEdit* editor = OpenEditor(grid);
+        QVERIFY(editor);
+        QVERIFY(editor->hasFocus());
+    }
+    QVERIFY(!form.other->hasFocus());
+}
+
+void StringGridTest::editorFollowsCurrentCellWithTextSelected() {
+    Form form(3, 3);
+    TStringGrid& grid = *form.grid;
+    grid.SetCell(1, 1, "first");
+    grid.SetCell(1, 2, "second");
+    grid.SetCell(2, 2, "third");
+    QVERIFY(form.Active());
+
+    QCOMPARE(SelectedInEditor(grid), "first");
+    Press(Qt::Key_Tab);
+    QCOMPARE(SelectedInEditor(grid), "second");
+    Type('x');
+    QCOMPARE(grid.Cell(1, 2), "x");
+    QCOMPARE(grid.Cell(1, 1), "first");
+
+    Press(Qt::Key_Down);
+    QCOMPARE(CurrentCell(grid), At(2, 2));
+    QCOMPARE(SelectedInEditor(grid), "third");
+    Press(Qt::Key_Up);
+    QCOMPARE(CurrentCell(grid), At(1, 2));
+    QCOMPARE(SelectedInEditor(grid), "x");
+
+    // Enter and Escape end the edit (Qt closes the editor from a queued call), and the
+    // editor comes straight back on the same cell.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        Press(Qt::Key_End);
+        QVERIFY(SelectedInEditor(grid).isEmpty());
+        Press(key);
+        QCoreApplication::processEvents();
+        QCOMPARE(CurrentCell(grid), At(1, 2));
+        QCOMPARE(SelectedInEditor(grid), "x");
+        QVERIFY(OpenEditor(grid)->hasFocus());
+    }
+}
+
+void StringGridTest::shrinkingUnderTheEditor() {
+    Form form(4, 4);
+    QVERIFY(form.Active());
+    TStringGrid& grid = *form.grid;
+    for (int step = 0; step < 8; ++step)
+        Press(Qt::Key_Tab);
+    QCOMPARE(CurrentCell(grid), At(3, 3));
+    Type('q');
+
+    grid.SetRowCount(3);
+    grid.SetColCount(3);
+    QCOMPARE(CurrentCell(grid), At(2, 2));
+    QVERIFY(OpenEditor(grid));
+    QVERIFY(OpenEditor(grid)->hasFocus());
+    Type('z');
+    QCOMPARE(grid.Cell(2, 2), "z");
+    QCOMPARE(grid.Cell(3, 3), "q");
+}
+
+void StringGridTest::editorOnlyWhileGridHasFocus() {
+    Form form(3, 3);
+    QVERIFY(form.Active());
+    TStringGrid& grid = *form.grid;
+    QVERIFY(OpenEditor(grid));
+
+    form.other->setFocus();
+    QVERIFY(!OpenEditor(grid));
+    // Moving the current cell from the program must not pull the focus back.
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    QVERIFY(!OpenEditor(grid));
+    QVERIFY(form.other->hasFocus());
+
+    grid.setFocus();
+    QCOMPARE(CurrentCell(grid), At(2, 2));
+    QVERIFY(OpenEditor(grid));
+    QVERIFY(OpenEditor(grid)->hasFocus());
+}
+
+void StringGridTest::headersShowRowAndColumnZero() {
+    TStringGrid grid;
+    grid.SetRowCount(3);
+    grid.SetColCount(3);
+    grid.SetCell(0, 0, "c");
+    grid.SetCell(0, 1, "A");
+    grid.SetCell(0, 2, "B");
+    grid.SetCell(2, 0, "r2");
+    grid.resize(200, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    const QAbstractItemModel& model = *grid.model();
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), "A");
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), "B");
+    QCOMPARE(model.headerData(1, Qt::Vertical).toString(), "r2");
+    QVERIFY(model.headerData(0, Qt::Vertical).toString().isEmpty());
+
+    const QColor buttonFace(240, 240, 240);
+    QCOMPARE(PixelAt(*grid.horizontalHeader(), QPoint(2, 2)), buttonFace);
+    QCOMPARE(PixelAt(*grid.verticalHeader(), QPoint(2, 2)), buttonFace);
+    const int frame = grid.frameWidth();
+    QCOMPARE(PixelAt(grid, QPoint(frame + 2, frame + 2)), buttonFace);  // the corner
+    // The corner shows cell (0, 0): its text darkens some pixel.
+    const QImage corner = grid.grab(QRect(frame, frame, 24, 24)).toImage();
+    bool drawnText = false;
+    for (int y = 0; y < corner.height() && !drawnText; ++y) {
+        for (int x = 0; x < corner.width() && !drawnText; ++x) {
+            drawnText = corner.pixelColor(x, y).lightness() < 128;
+        }
+    }
+    QVERIFY(drawnText);
+}
+
+void StringGridTest::mouseDragSelectsBlock() {
+    Form form(5, 5);
+    QVERIFY(form.Active());
+    TStringGrid& grid = *form.grid;
+    QWidget* viewport = grid.viewport();
+    const QAbstractItemModel& model = *grid.model();
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, grid.visualRect(model.index(1, 1)).center());
+    QTest::mouseMove(viewport, grid.visualRect(model.index(2, 2)).center());
+    QTest::mouseMove(viewport, grid.visualRect(model.index(3, 2)).center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grid.visualRect(model.index(3, 2)).center());
+
+    QCOMPARE(grid.selectionModel()->selectedIndexes().size(), 6);
+    QVERIFY(grid.selectionModel()->isSelected(model.index(1, 1)));
+    QVERIFY(grid.selectionModel()->isSelected(model.index(3, 2)));
+    QCOMPARE(CurrentCell(grid), At(4, 3));
+    QVERIFY(OpenEditor(grid));
+}
+
+void StringGridTest::shiftArrowsSelectBlock() {
+    Form form(5, 5);
+    QVERIFY(form.Active());
+    TStringGrid& grid = *form.grid;
+    Press(Qt::Key_Down, Qt::ShiftModifier);
+    Press(Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(CurrentCell(grid), At(3, 1));
+    QVERIFY(OpenEditor(grid));
+
+    const QAbstractItemModel& model = *grid.model();
+    const QItemSelectionModel& selection = *grid.selectionModel();
+    QCOMPARE(selection.selectedIndexes().size(), 3);
+    for (int row = 0; row < 3; ++row)
+        QVERIFY(selection.isSelected(model.index(row, 0)));
+}
+
+void StringGridTest::cellsVisibleToAccessibility() {
+    TStringGrid grid;
+    grid.SetRowCount(3);
+    grid.SetColCount(3);
+    grid.SetCell(2, 1, "seen");
+    grid.show();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
+    QVERIFY(table);
+    QVERIFY(table->tableInterface());
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 0);
+    QVERIFY(cell);
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->text(QAccessible::Name), "seen");
+}
+
+QTEST_MAIN(StringGridTest)
+#include "string_grid_test.moc"
