@@ -1,0 +1,88 @@
+#include "driver_protocol.h"
+
+#include <charconv>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "matrix_store.h"
+
+namespace dualcut {
+namespace {
+
+// A final "\n" ends the last line rather than starting an empty one.
+std::vector<std::string_view> SplitLines(std::string_view input) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < input.size()) {
+        const std::size_t end = input.find('\n', start);
+        if (end == std::string_view::npos) {
+            lines.push_back(input.substr(start));
+            break;
+        }
+        lines.push_back(input.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// An empty line is one empty cell.
+std::vector<std::string_view> SplitCells(std::string_view line) {
+    std::vector<std::string_view> cells;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = line.find('\t', start);
+        cells.push_back(line.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos) return cells;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> ReadCase(std::string_view input, DriverCase& target) {
+    const std::vector<std::string_view> lines = SplitLines(input);
+    if (lines.size() < 3) return "expected the order, p and the separator";
+
+    int n = 0;
+    const std::string_view order = lines[0];
+    const auto [end, ec] = std::from_chars(order.data(), order.data() + order.size(), n);
+    if (ec != std::errc() || end != order.data() + order.size()) {
+        return "the order is not a decimal integer: " + std::string(order);
+    }
+    if (n > MaxN) return "the order is above " + std::to_string(MaxN);
+    if (lines[2].size() != 1) return "the separator must be one character";
+
+    // A negative order is passed on as it stands; it simply has no rows.
+    const std::size_t rows = n > 0 ? static_cast<std::size_t>(n) : 0;
+    if (lines.size() != 3 + 2 * rows) return "expected " + std::to_string(2 * rows) + " grid rows";
+
+    MemorySlots& slots = target.slots;
+    target.order = n;
+    slots.p = lines[1];
+    slots.separator = lines[2][0];
+    // Shows in the output if the run ever leaves a slot of an earlier run standing.
+    for (auto& text : slots.results) text = "stale";
+    for (std::size_t r = 0; r < 2 * rows; ++r) {
+        const std::vector<std::string_view> cells = SplitCells(lines[3 + r]);
+        if (cells.size() != rows) return "row " + std::to_string(r + 1) + " does not have N cells";
+        const Grid grid = r < rows ? Grid::Adjacency : Grid::Weights;
+        const int row = static_cast<int>(r % rows) + 1;
+        for (std::size_t c = 0; c < rows; ++c) slots.Cell(grid, row, static_cast<int>(c) + 1) = cells[c];
+    }
+    return std::nullopt;
+}
+
+std::string FormatResults(const MemorySlots& slots, const std::optional<std::string>& error) {
+    static constexpr std::pair<const char*, ResultSlot> kKeys[] = {
+        {"D", ResultSlot::D},         {"C", ResultSlot::C},
+        {"P", ResultSlot::P},         {"count", ResultSlot::Count},
+        {"aux", ResultSlot::Auxiliary},
+    };
+    std::string out;
+    for (const auto& [key, slot] : kKeys) out += std::string(key) + '\t' + slots.Result(slot) + '\n';
+    if (error) out += "error\t" + *error + '\n';
+    return out;
+}
+
+}  // namespace dualcut
