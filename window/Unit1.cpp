@@ -13,6 +13,21 @@
 #include "ui_Unit1.h"
 
 namespace dualcut {
+namespace {
+
+// A run reads every cell several times; numbers are ASCII and short enough to need no
+// allocation, so they skip the general UTF-8 encoder.
+std::string ToUtf8(const QString& text) {
+    std::string ascii;
+    ascii.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) return text.toStdString();
+        ascii.push_back(static_cast<char>(c.unicode()));
+    }
+    return ascii;
+}
+
+}  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {
     ui_->setupUi(this);
@@ -72,7 +87,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 std::string TForm1::CellText(Grid grid, int row, int column) const {
     const TStringGrid* sg = grid == Grid::Adjacency ? ui_->SG1 : ui_->SG2;
-    return sg->Cell(row, column).toStdString();
+    return ToUtf8(sg->Cell(row, column));
 }
 
 void TForm1::SetCellText(Grid grid, int row, int column, const std::string& text) {
