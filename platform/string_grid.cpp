@@ -71,8 +71,8 @@ protected:
     }
 };
 
-// The line edit hands every keystroke to the model at once, so Cell() always reflects what
-// is on screen, even while the user is still typing.
+// The line edit hands every change to the model at once, keystrokes and text set through
+// assistive technology alike, so Cell() always reflects what is on screen, even mid-typing.
 class CellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -82,7 +82,7 @@ public:
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
         auto* self = const_cast<CellDelegate*>(this);  // createEditor() is const, signals are not
-        connect(editor, &QLineEdit::textEdited, self,
+        connect(editor, &QLineEdit::textChanged, self,
                 [self, editor] { emit self->commitData(editor); });
         return editor;
     }

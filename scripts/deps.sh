@@ -8,6 +8,7 @@ DUALCUT_PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xauth fonts-liberation2 fonts-dejavu-core
   desktop-file-utils appstream
+  dbus at-spi2-core python3-pyatspi
 )
 
 dualcut_install_deps() {

@@ -282,6 +282,10 @@ void StringGridTest::everyKeystrokeReachesTheCell() {
     QCOMPARE(OpenEditor(grid)->text(), "set");
     Type('d');
     QCOMPARE(grid.Cell(1, 1), "setd");
+
+    // Text put into the editor without keystrokes, as assistive technology does, counts too.
+    OpenEditor(grid)->setText("screen reader");
+    QCOMPARE(grid.Cell(1, 1), "screen reader");
 }
 
 void StringGridTest::tabWrapsThroughEditableCells_data() {
