@@ -49,10 +49,10 @@ void TakeWeights(const TWindowSlots& slots, int n) {
 }  // namespace
 
 void RunEstimate(TWindowSlots& slots) {
+    ClearResults(slots);
     const int n = SharedOrder;
     if (n > MaxN) throw Error(kOrderTooLargeMessage);
 
-    ClearResults(slots);
     FillBlankCells(slots, n);
     CheckDiagonal(slots, n);
     const int d = FindShortestCycles(slots, n);

@@ -392,7 +392,9 @@ TEST(Failures, AnEmptyOrderTouchesNoCellAndFindsNothing) {
 
 TEST(Failures, AnOrderBeyondTheStoreIsRefused) {
     EstimateCase c(MaxN + 1);
+    for (auto& text : c.slots->results) text = "stale";
     EXPECT_EQ(c.Run(), kOrderTooLargeMessage);
+    for (const auto& text : c.slots->results) EXPECT_EQ(text, "");
 }
 
 TEST(Failures, TheNextRunComputesNormally) {
