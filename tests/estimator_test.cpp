@@ -392,9 +392,11 @@ TEST(Failures, AnEmptyOrderTouchesNoCellAndFindsNothing) {
 
 TEST(Failures, AnOrderBeyondTheStoreIsRefused) {
     EstimateCase c(MaxN + 1);
-    for (auto& text : c.slots->results) text = "stale";
+    for (auto& text : c.slots->results)
+        text = "stale";
     EXPECT_EQ(c.Run(), kOrderTooLargeMessage);
-    for (const auto& text : c.slots->results) EXPECT_EQ(text, "");
+    for (const auto& text : c.slots->results)
+        EXPECT_EQ(text, "");
 }
 
 TEST(Failures, TheNextRunComputesNormally) {

@@ -62,25 +62,27 @@ std::optional<std::string> ReadCase(std::string_view input, DriverCase& target) 
     slots.p = lines[1];
     slots.separator = lines[2][0];
     // Shows in the output if the run ever leaves a slot of an earlier run standing.
-    for (auto& text : slots.results) text = "stale";
+    for (auto& text : slots.results)
+        text = "stale";
     for (std::size_t r = 0; r < 2 * rows; ++r) {
         const std::vector<std::string_view> cells = SplitCells(lines[3 + r]);
         if (cells.size() != rows) return "row " + std::to_string(r + 1) + " does not have N cells";
         const Grid grid = r < rows ? Grid::Adjacency : Grid::Weights;
         const int row = static_cast<int>(r % rows) + 1;
-        for (std::size_t c = 0; c < rows; ++c) slots.Cell(grid, row, static_cast<int>(c) + 1) = cells[c];
+        for (std::size_t c = 0; c < rows; ++c)
+            slots.Cell(grid, row, static_cast<int>(c) + 1) = cells[c];
     }
     return std::nullopt;
 }
 
 std::string FormatResults(const MemorySlots& slots, const std::optional<std::string>& error) {
     static constexpr std::pair<const char*, ResultSlot> kKeys[] = {
-        {"D", ResultSlot::D},         {"C", ResultSlot::C},
-        {"P", ResultSlot::P},         {"count", ResultSlot::Count},
-        {"aux", ResultSlot::Auxiliary},
+        {"D", ResultSlot::D},         {"C", ResultSlot::C},           {"P", ResultSlot::P},
+        {"count", ResultSlot::Count}, {"aux", ResultSlot::Auxiliary},
     };
     std::string out;
-    for (const auto& [key, slot] : kKeys) out += std::string(key) + '\t' + slots.Result(slot) + '\n';
+    for (const auto& [key, slot] : kKeys)
+        out += std::string(key) + '\t' + slots.Result(slot) + '\n';
     if (error) out += "error\t" + *error + '\n';
     return out;
 }

@@ -35,7 +35,9 @@ std::optional<long double> ReadReal(std::string_view text, char separator) {
     }
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Checks the printed lines against the protocol and against what the run reported.
 void CheckOutput(std::string_view output, const std::optional<std::string>& error, char separator) {
@@ -62,16 +64,19 @@ void CheckOutput(std::string_view output, const std::optional<std::string>& erro
     const auto [d, c, p, count, aux, message] = values;
 
     if (error && message != *error) Violation("error line differs from the error", output);
-    if (!(d.empty() || d == "2" || d == "3" || d == "4" || d == "5")) Violation("D is not 2..5", output);
+    if (!(d.empty() || d == "2" || d == "3" || d == "4" || d == "5"))
+        Violation("D is not 2..5", output);
     if (d.empty() && !(c.empty() && p.empty() && count.empty() && aux.empty())) {
         Violation("results shown without D", output);
     }
     // The cycle count finds D and its count together; the constant follows unless the run fails.
     if (d.empty() != count.empty()) Violation("D and the count are not shown together", output);
-    if (!d.empty() && !error && c.empty()) Violation("D shown without C after a completed run", output);
+    if (!d.empty() && !error && c.empty())
+        Violation("D shown without C after a completed run", output);
 
     for (const std::string_view value : {c, p, count, aux}) {
-        if (!value.empty() && !ReadReal(value, separator)) Violation("result is not a real", output);
+        if (!value.empty() && !ReadReal(value, separator))
+            Violation("result is not a real", output);
     }
     // With a digit as separator the texts are ambiguous ("0.5" is written "055"), so the
     // value of P only means something for other separators. 15 significant digits show the
@@ -99,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const dualcut::Error& e) {
             error = e.what();
         }
-        CheckOutput(dualcut::FormatResults(driverCase.slots, error), error, driverCase.slots.separator);
+        CheckOutput(dualcut::FormatResults(driverCase.slots, error), error,
+                    driverCase.slots.separator);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_run: unexpected exception: %s\n", e.what());
         std::abort();

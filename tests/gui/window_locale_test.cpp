@@ -34,9 +34,8 @@ private slots:
         QCOMPARE(w.Edit(3)->text(), QString("0,003"));
 
         w.TypeCell(2, 1, 2, "0.5");
-        const SeenBox box = WatchForErrorBox(&w.form, [&] {
-            QTest::mouseClick(w.CalculateButton(), Qt::LeftButton);
-        });
+        const SeenBox box = WatchForErrorBox(
+            &w.form, [&] { QTest::mouseClick(w.CalculateButton(), Qt::LeftButton); });
         QVERIFY(box.shown);
         QCOMPARE(box.text, QString("'0.5' is not a valid floating point value."));
     }

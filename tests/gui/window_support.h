@@ -24,7 +24,9 @@ struct WindowUnderTest {
         if (!widget) qFatal("no control %s", name);
         return widget;
     }
-    QLineEdit* Edit(int number) { return Get<QLineEdit>(qPrintable(QString("Edit%1").arg(number))); }
+    QLineEdit* Edit(int number) {
+        return Get<QLineEdit>(qPrintable(QString("Edit%1").arg(number)));
+    }
     TStringGrid* Grid(int number) { return Get<TStringGrid>(number == 1 ? "SG1" : "SG2"); }
     QPushButton* SetUpButton() { return Get<QPushButton>("BitBtn1"); }
     QPushButton* CalculateButton() { return Get<QPushButton>("BitBtn2"); }

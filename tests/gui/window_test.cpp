@@ -22,7 +22,8 @@ private:
         QVERIFY(box.shown);
         QCOMPARE(box.text, text);
         QCOMPARE(box.title, dualcut::ApplicationTitle(QCoreApplication::applicationFilePath()));
-        QCOMPARE(box.title, QFileInfo(QCoreApplication::applicationFilePath()).baseName().toLower());
+        QCOMPARE(box.title,
+                 QFileInfo(QCoreApplication::applicationFilePath()).baseName().toLower());
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, 1);
         QVERIFY(box.okButton);
@@ -62,19 +63,43 @@ private slots:
             {"Edit1", "QLineEdit", {80, 160, 41, 27}, "0", tnr, 16, true},
             {"BitBtn2", "QPushButton", {56, 592, 73, 25}, "Вычислить", sans, 11, true},
             {"Edit5", "QLineEdit", {120, 440, 33, 21}, "", sans, 11, true},
-            {"Panel1", "QLabel", {240, 16, 465, 41}, "Данные по двойственному графу NxN", "Trebuchet MS", 19, false},
+            {"Panel1",
+             "QLabel",
+             {240, 16, 465, 41},
+             "Данные по двойственному графу NxN",
+             "Trebuchet MS",
+             19,
+             false},
             {"StaticText1", "QLabel", {40, 160, 29, 26}, "N=", tnr, 19, true},
             {"StaticText2", "QLabel", {88, 440, 29, 26}, "С=", tnr, 19, true},
             {"StaticText3", "QLabel", {8, 440, 29, 26}, "D=", tnr, 19, true},
             {"Edit2", "QLineEdit", {40, 440, 33, 21}, "", sans, 11, true},
             {"StaticText4", "QLabel", {16, 112, 137, 41}, "Размер матрицы NxN", tnr, 16, false},
-            {"StaticText5", "QLabel", {16, 392, 137, 41}, "Асимптотические константы", tnr, 16, false},
-            {"StaticText6", "QLabel", {16, 200, 137, 41}, "Вероятность отказа ребра", tnr, 16, false},
+            {"StaticText5",
+             "QLabel",
+             {16, 392, 137, 41},
+             "Асимптотические константы",
+             tnr,
+             16,
+             false},
+            {"StaticText6",
+             "QLabel",
+             {16, 200, 137, 41},
+             "Вероятность отказа ребра",
+             tnr,
+             16,
+             false},
             {"Edit4", "QLineEdit", {56, 248, 73, 21}, "", sans, 11, true},
             {"StaticText8", "QLabel", {32, 248, 25, 26}, "p=", tnr, 19, true},
             {"Edit3", "QLineEdit", {56, 544, 73, 21}, "", sans, 11, true},
             {"StaticText7", "QLabel", {32, 544, 27, 26}, "Р=", tnr, 19, true},
-            {"StaticText9", "QLabel", {16, 496, 137, 41}, "Вероятность несвязности графа", tnr, 16, false},
+            {"StaticText9",
+             "QLabel",
+             {16, 496, 137, 41},
+             "Вероятность несвязности графа",
+             tnr,
+             16,
+             false},
             {"StaticText10", "QLabel", {8, 344, 153, 25}, "Полученные данные", tnr, 16, true},
             {"StaticText11", "QLabel", {8, 72, 153, 25}, "Вводимые данные", tnr, 16, true},
             {"PageControl1", "QTabWidget", {176, 72, 593, 545}, nullptr, sans, 11, false},
@@ -84,9 +109,9 @@ private slots:
             {"Edit7", "QLineEdit", {32, 368, 121, 21}, "Edit7", sans, 11, false},
         };
         for (const Row& row : rows) {
-            QTest::newRow(row.name) << QString(row.name) << QString(row.kind) << row.geometry
-                                    << (row.text ? QString(row.text) : QString()) << row.face
-                                    << row.pixels << row.bold;
+            QTest::newRow(row.name)
+                << QString(row.name) << QString(row.kind) << row.geometry
+                << (row.text ? QString(row.text) : QString()) << row.face << row.pixels << row.bold;
         }
     }
 
@@ -125,7 +150,7 @@ private slots:
             QPoint at;
             QColor colour;
         } samples[] = {
-            {"Form1", {2, 2}, {185, 209, 234}},      {"StaticText1", {1, 1}, {166, 202, 240}},
+            {"Form1", {2, 2}, {185, 209, 234}},       {"StaticText1", {1, 1}, {166, 202, 240}},
             {"StaticText4", {1, 1}, {185, 209, 234}}, {"StaticText10", {1, 1}, {185, 209, 234}},
             {"Panel1", {5, 5}, {117, 193, 251}},
         };
@@ -144,7 +169,8 @@ private slots:
         QVERIFY(w->form.windowFlags() & Qt::WindowStaysOnTopHint);
         QVERIFY(!(w->form.windowFlags() & Qt::WindowMinMaxButtonsHint));
         QCOMPARE(w->Edit(1)->text(), QString("0"));
-        for (int field : {2, 3, 4, 5}) QCOMPARE(w->Edit(field)->text(), QString());
+        for (int field : {2, 3, 4, 5})
+            QCOMPARE(w->Edit(field)->text(), QString());
         QVERIFY(!w->CalculateButton()->isEnabled());
         QVERIFY(!w->Edit(6)->isVisible());
         QVERIFY(!w->Edit(7)->isVisible());
@@ -159,9 +185,9 @@ private slots:
     }
 
     void tabOrder() {
-        const QStringList expected = {"BitBtn1", "Edit1", "BitBtn2", "Edit5", "Edit2",
-                                      "Edit4",   "Edit3", "PageControl1", "SG1", "SG2",
-                                      "Edit6",   "Edit7"};
+        const QStringList expected = {"BitBtn1", "Edit1", "BitBtn2", "Edit5",
+                                      "Edit2",   "Edit4", "Edit3",   "PageControl1",
+                                      "SG1",     "SG2",   "Edit6",   "Edit7"};
         QStringList seen;
         QWidget* widget = w->SetUpButton();
         do {
@@ -245,9 +271,12 @@ private slots:
     void badOrdersAreRefusedAndChangeNothing_data() {
         QTest::addColumn<QString>("n");
         QTest::addColumn<QString>("message");
-        QTest::newRow("letters") << "abc" << "'abc' is not a valid integer value.";
-        QTest::newRow("trailing space") << "3 " << "'3 ' is not a valid integer value.";
-        QTest::newRow("above the store") << "101" << "Размер матрицы N не может быть больше 100.";
+        QTest::newRow("letters") << "abc"
+                                 << "'abc' is not a valid integer value.";
+        QTest::newRow("trailing space") << "3 "
+                                        << "'3 ' is not a valid integer value.";
+        QTest::newRow("above the store") << "101"
+                                         << "Размер матрицы N не может быть больше 100.";
     }
 
     void badOrdersAreRefusedAndChangeNothing() {
@@ -255,9 +284,8 @@ private slots:
         QFETCH(QString, message);
         w->SetUp("2");
         w->Type(w->Edit(1), n);
-        const SeenBox box = WatchForErrorBox(&w->form, [&] {
-            QTest::mouseClick(w->SetUpButton(), Qt::LeftButton);
-        });
+        const SeenBox box = WatchForErrorBox(
+            &w->form, [&] { QTest::mouseClick(w->SetUpButton(), Qt::LeftButton); });
         ExpectBox(box, message);
         QCOMPARE(dualcut::SharedOrder, 2);
         QCOMPARE(w->Grid(1)->RowCount(), 3);
@@ -303,9 +331,8 @@ private slots:
         w->SetUp("2");
         w->TypeCell(1, 1, 2, "x");
         w->Edit(2)->setText("old");
-        const SeenBox box = WatchForErrorBox(&w->form, [&] {
-            QTest::mouseClick(w->CalculateButton(), Qt::LeftButton);
-        });
+        const SeenBox box = WatchForErrorBox(
+            &w->form, [&] { QTest::mouseClick(w->CalculateButton(), Qt::LeftButton); });
         ExpectBox(box, "'x' is not a valid integer value.");
         QCOMPARE(Cell(1, 2, 1), QString("0"));
         QCOMPARE(Cell(2, 1, 2), QString("0"));
@@ -317,9 +344,8 @@ private slots:
         w->Type(w->Edit(4), "0");
         w->SetUp("3");
         w->TypeCell(1, 1, 1, "1");
-        SeenBox box = WatchForErrorBox(&w->form, [&] {
-            QTest::mouseClick(w->CalculateButton(), Qt::LeftButton);
-        });
+        SeenBox box = WatchForErrorBox(
+            &w->form, [&] { QTest::mouseClick(w->CalculateButton(), Qt::LeftButton); });
         ExpectBox(box, "Сумма диагональных элементов матрицы смежности не равна 0.");
 
         w->TypeCell(1, 1, 1, "0");
@@ -329,9 +355,8 @@ private slots:
                     w->Grid(1)->SetCell(i, j, "1");
                     w->Grid(2)->SetCell(i, j, "1");
                 }
-        box = WatchForErrorBox(&w->form, [&] {
-            QTest::mouseClick(w->CalculateButton(), Qt::LeftButton);
-        });
+        box = WatchForErrorBox(&w->form,
+                               [&] { QTest::mouseClick(w->CalculateButton(), Qt::LeftButton); });
         ExpectBox(box, "Floating point division by zero.");
         QCOMPARE(w->Edit(5)->text(), QString("1"));
 
@@ -353,9 +378,11 @@ private slots:
 
     void fieldsAndGridsAreNamedForAssistiveTechnology() {
         const std::pair<const char*, const char*> names[] = {
-            {"Edit1", "N="}, {"Edit4", "p="}, {"Edit2", "D="}, {"Edit5", "С="}, {"Edit3", "Р="},
-            {"BitBtn1", "ОК"}, {"BitBtn2", "Вычислить"},
-            {"SG1", "Матрица смежности"}, {"SG2", "Матрица весов"},
+            {"Edit1", "N="},          {"Edit4", "p="},
+            {"Edit2", "D="},          {"Edit5", "С="},
+            {"Edit3", "Р="},          {"BitBtn1", "ОК"},
+            {"BitBtn2", "Вычислить"}, {"SG1", "Матрица смежности"},
+            {"SG2", "Матрица весов"},
         };
         for (auto [name, label] : names) {
             QAccessibleInterface* widget = QAccessible::queryAccessibleInterface(w->Get(name));
