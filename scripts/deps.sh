@@ -30,4 +30,8 @@ dualcut_install_deps() {
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The fuzz build: clang with libFuzzer and the sanitizers, numeric core only.
+DUALCUT_FUZZ_CONFIG=(-DCMAKE_CXX_COMPILER=clang++ -DDUALCUT_GUI=OFF -DDUALCUT_TESTS=OFF
+  -DDUALCUT_BENCHMARKS=OFF -DDUALCUT_FUZZ=ON)
+
 dualcut_jobs() { nproc 2>/dev/null || echo 2; }

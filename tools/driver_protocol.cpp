@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "errors.h"
 #include "matrix_store.h"
+#include "run_estimate.h"
 
 namespace dualcut {
 namespace {
@@ -71,6 +73,16 @@ std::optional<std::string> ReadCase(std::string_view input, DriverCase& target) 
         const int row = static_cast<int>(r % rows) + 1;
         for (std::size_t c = 0; c < rows; ++c)
             slots.Cell(grid, row, static_cast<int>(c) + 1) = cells[c];
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> RunCase(DriverCase& target) {
+    SharedOrder = target.order;
+    try {
+        RunEstimate(target.slots);
+    } catch (const Error& e) {
+        return e.what();
     }
     return std::nullopt;
 }

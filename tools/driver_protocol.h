@@ -26,6 +26,10 @@ struct DriverCase {
 // does not follow the protocol, or nothing when it does; on refusal `target` is partly written.
 std::optional<std::string> ReadCase(std::string_view input, DriverCase& target);
 
+// Runs the estimate on the case with its order as the shared order, as a set-up followed by
+// the calculate command would. Returns the message the run ended with, if it ended by an error.
+std::optional<std::string> RunCase(DriverCase& target);
+
 // The output lines for the slots after a run; `error` is the message the run ended with.
 std::string FormatResults(const MemorySlots& slots, const std::optional<std::string>& error);
 

@@ -9,9 +9,6 @@
 #include <string>
 
 #include "driver_protocol.h"
-#include "errors.h"
-#include "matrix_store.h"
-#include "run_estimate.h"
 
 int main() {
     const std::string input{std::istreambuf_iterator<char>(std::cin),
@@ -22,14 +19,7 @@ int main() {
         return 2;
     }
 
-    dualcut::SharedOrder = driverCase.order;
-    std::optional<std::string> error;
-    try {
-        dualcut::RunEstimate(driverCase.slots);
-    } catch (const dualcut::Error& e) {
-        error = e.what();
-    }
-
+    const std::optional<std::string> error = dualcut::RunCase(driverCase);
     const std::string out = dualcut::FormatResults(driverCase.slots, error);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;

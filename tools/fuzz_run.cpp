@@ -15,9 +15,7 @@
 
 #include "driver_protocol.h"
 #include "errors.h"
-#include "matrix_store.h"
 #include "numeric_text.h"
-#include "run_estimate.h"
 
 namespace {
 
@@ -96,14 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         if (dualcut::ReadCase(input, driverCase)) return 0;
 
-        // The order is program-wide state; the window sets it at set-up, here every input does.
-        dualcut::SharedOrder = driverCase.order;
-        std::optional<std::string> error;
-        try {
-            dualcut::RunEstimate(driverCase.slots);
-        } catch (const dualcut::Error& e) {
-            error = e.what();
-        }
+        const std::optional<std::string> error = dualcut::RunCase(driverCase);
         CheckOutput(dualcut::FormatResults(driverCase.slots, error), error,
                     driverCase.slots.separator);
     } catch (const std::exception& e) {

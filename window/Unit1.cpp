@@ -85,18 +85,20 @@ void TForm1::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
+TStringGrid* TForm1::GridFor(Grid grid) const {
+    return grid == Grid::Adjacency ? ui_->SG1 : ui_->SG2;
+}
+
 std::string TForm1::CellText(Grid grid, int row, int column) const {
-    const TStringGrid* sg = grid == Grid::Adjacency ? ui_->SG1 : ui_->SG2;
-    return ToUtf8(sg->Cell(row, column));
+    return ToUtf8(GridFor(grid)->Cell(row, column));
 }
 
 void TForm1::SetCellText(Grid grid, int row, int column, const std::string& text) {
-    TStringGrid* sg = grid == Grid::Adjacency ? ui_->SG1 : ui_->SG2;
-    sg->SetCell(row, column, QString::fromStdString(text));
+    GridFor(grid)->SetCell(row, column, QString::fromStdString(text));
 }
 
 std::string TForm1::PText() const {
-    return ui_->Edit4->text().toStdString();
+    return ToUtf8(ui_->Edit4->text());
 }
 
 void TForm1::SetResult(ResultSlot slot, const std::string& text) {

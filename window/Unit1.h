@@ -11,6 +11,8 @@ class TForm1;
 
 namespace dualcut {
 
+class TStringGrid;
+
 // The main window: moves texts between its controls and the calculation run.
 class TForm1 : public QWidget, private TWindowSlots {
     Q_OBJECT
@@ -33,6 +35,7 @@ protected:
 private:
     void SetUpGrids();
     void ReadSeparator();
+    TStringGrid* GridFor(Grid grid) const;
 
     std::string CellText(Grid grid, int row, int column) const override;
     void SetCellText(Grid grid, int row, int column, const std::string& text) override;
