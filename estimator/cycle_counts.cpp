@@ -1,6 +1,7 @@
 #include "cycle_counts.h"
 
 #include "extended_float.h"
+#include "matrix_intake.h"
 #include "matrix_products.h"
 #include "matrix_store.h"
 #include "numeric_text.h"
@@ -22,15 +23,6 @@ double CountTwoCycles(const TWindowSlots& slots, int n) {
         }
     }
     return StoreDouble(static_cast<Extended>(m) / 4);
-}
-
-void TakeAdjacency(const TWindowSlots& slots, int n) {
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= n; ++j)
-            MatA[i][j] = TextToInt(slots.CellText(Grid::Adjacency, i, j));
-    }
-    MultiplyInt(MatA, MatA, MatA2, n);
-    MultiplyInt(MatA2, MatA, MatA3, n);
 }
 
 double TraceA3(int n) {
@@ -83,6 +75,8 @@ int FindShortestCycles(TWindowSlots& slots, int n) {
     counts[0] = CountTwoCycles(slots, n);
     if (counts[0] == 0) {
         TakeAdjacency(slots, n);
+        MultiplyInt(MatA, MatA, MatA2, n);
+        MultiplyInt(MatA2, MatA, MatA3, n);
         const double s3 = TraceA3(n);
         counts[1] = StoreDouble(static_cast<Extended>(s3) / 6);
         if (counts[1] == 0) counts[2] = CountFourCycles(n);

@@ -1,11 +1,11 @@
 #include "run_estimate.h"
 
 #include "cycle_counts.h"
+#include "disconnection_estimate.h"
 #include "errors.h"
-#include "extended_float.h"
+#include "matrix_intake.h"
 #include "matrix_store.h"
 #include "numeric_text.h"
-#include "weighted_constant.h"
 #include "wrapping_int.h"
 
 namespace dualcut {
@@ -35,15 +35,6 @@ void CheckDiagonal(const TWindowSlots& slots, int n) {
     for (int i = 1; i <= n; ++i)
         sum = AddWrap(sum, TextToInt(slots.CellText(Grid::Adjacency, i, i)));
     if (sum != 0) throw Error(kDiagonalSumMessage);
-}
-
-void TakeWeights(const TWindowSlots& slots, int n) {
-    const char separator = slots.DecimalSeparator();
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= n; ++j) {
-            MatW[i][j] = StoreDouble(TextToReal(slots.CellText(Grid::Weights, i, j), separator));
-        }
-    }
 }
 
 }  // namespace

@@ -112,21 +112,14 @@ double PentagonConstant(int n) {
     return StoreDouble((static_cast<Extended>(y) - 5 * static_cast<Extended>(x)) / 10);
 }
 
-// C·pᵈ through the logarithm and the exponential; p is read at extended precision.
-double Estimate(TWindowSlots& slots, double c, int d) {
-    const Extended p = TextToReal(slots.PText(), slots.DecimalSeparator());
-    const Extended power = Exp(d * Ln(p));
-    return StoreDouble(CheckExtended(c * power));
-}
-
 }  // namespace
 
-double EstimateForOrder(int d, TWindowSlots& slots, int n) {
+double WeightedConstant(int d, TWindowSlots& slots, int n) {
     double c = 0;
     switch (d) {
         case 2:
-            c = PairConstant(slots, n);
-            break;
+            // Shown pair by pair already, the last time with its final value.
+            return PairConstant(slots, n);
         case 3:
             c = TriangleConstant(n);
             break;
@@ -139,9 +132,8 @@ double EstimateForOrder(int d, TWindowSlots& slots, int n) {
         default:
             return 0;
     }
-    // The D = 2 constant was shown pair by pair already, the last time with its final value.
-    if (d != 2) ShowConstant(slots, c);
-    return Estimate(slots, c, d);
+    ShowConstant(slots, c);
+    return c;
 }
 
 }  // namespace dualcut

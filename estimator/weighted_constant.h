@@ -4,9 +4,8 @@
 
 namespace dualcut {
 
-// For the order d found by the cycle counts, computes the weighted constant C from MatW,
-// shows it, reads p and returns the estimate P = C·exp(d·ln p) as a 64-bit real.
-// For d = 0 nothing is computed or read and the result is 0.
-double EstimateForOrder(int d, TWindowSlots& slots, int n);
+// The weighted count C of the shortest cycles of length d (2 to 5) from MatW, shown in its slot
+// and returned. For any other d nothing is computed or shown and the result is 0.
+double WeightedConstant(int d, TWindowSlots& slots, int n);
 
 }  // namespace dualcut

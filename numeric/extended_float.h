@@ -4,11 +4,13 @@
 #include <limits>
 
 #include "errors.h"
-#include "numeric_text.h"
 
 // Extended arithmetic with the errors the user is shown. Results are checked rather than
 // trapped, so no floating-point state survives a failure and Qt never runs with traps on.
 namespace dualcut {
+
+// Intermediate results carry the x87 80-bit format where the compiler has it.
+using Extended = long double;
 
 [[noreturn]] void RaiseOverflow();
 [[noreturn]] void RaiseInvalidOperation();

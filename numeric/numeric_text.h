@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "extended_float.h"
+
 // Number <-> text conversions the user sees. Independent of the C locale: the decimal
 // separator is passed in by the caller, who takes it from the user's regional settings.
 namespace dualcut {
-
-using Extended = long double;
 
 // Signed 32-bit integer. Leading U+0020 spaces, one optional sign, then decimal digits in
 // the int32 range or a hexadecimal 32-bit pattern (prefix "$", "x", "X", "0x" or "0X", at most

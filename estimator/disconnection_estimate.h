@@ -1,0 +1,12 @@
+#pragma once
+
+#include "window_slots.h"
+
+namespace dualcut {
+
+// For the order d found by the cycle counts, computes and shows the weighted constant C, reads
+// p and returns the estimate P = C·exp(d·ln p) as a 64-bit real.
+// For d = 0 nothing is computed or read and the result is 0.
+double EstimateForOrder(int d, TWindowSlots& slots, int n);
+
+}  // namespace dualcut

@@ -1,0 +1,25 @@
+#include "matrix_intake.h"
+
+#include "extended_float.h"
+#include "matrix_store.h"
+#include "numeric_text.h"
+
+namespace dualcut {
+
+void TakeAdjacency(const TWindowSlots& slots, int n) {
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j)
+            MatA[i][j] = TextToInt(slots.CellText(Grid::Adjacency, i, j));
+    }
+}
+
+void TakeWeights(const TWindowSlots& slots, int n) {
+    const char separator = slots.DecimalSeparator();
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            MatW[i][j] = StoreDouble(TextToReal(slots.CellText(Grid::Weights, i, j), separator));
+        }
+    }
+}
+
+}  // namespace dualcut
