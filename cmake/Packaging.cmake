@@ -1,9 +1,24 @@
-# The Debian package, built by CPack from the install rules (app/CMakeLists.txt).
+# The Debian package, built by CPack from the install rules (app/, doc/ and the documents
+# below).
+include(GNUInstallDirs)
+
+# Debian wants the licence terms and the changes beside every package's documentation, the
+# changelog compressed. gzip -n leaves the time out, so each build compresses the same.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(changelog ${CMAKE_BINARY_DIR}/packaging/changelog)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${changelog} @ONLY)
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+add_custom_command(OUTPUT ${changelog}.gz
+  COMMAND ${GZIP_EXECUTABLE} -9n -c ${changelog} > ${changelog}.gz
+  DEPENDS ${changelog} VERBATIM)
+add_custom_target(packaging_changelog ALL DEPENDS ${changelog}.gz)
+install(FILES ${changelog}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME dualcut)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "dualcut developers")
-set(CPACK_PACKAGE_CONTACT "dualcut developers <dualcut@localhost>")
+set(CPACK_PACKAGE_CONTACT "${DUALCUT_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "estimate how likely a planar graph is to become disconnected")
 # Wrapped for the control file, which keeps these line breaks.
 set(CPACK_PACKAGE_DESCRIPTION [[
@@ -12,6 +27,7 @@ and edge weights, and an edge failure probability p. It finds D, the length of
 the dual's shortest cycle, and C, the weighted count of such cycles, and
 estimates the probability that the planar graph becomes disconnected as
 P = C*p^D. One window with Russian captions.]])
+# Debian ships programs without their symbol tables (the debug data goes in -dbgsym packages).
 set(CPACK_STRIP_FILES ON)
 # Directory modes must not depend on the umask of whoever runs cpack.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -33,6 +49,6 @@ if(DUALCUT_TESTS)
   add_test(NAME packaging_validate
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
   set_tests_properties(packaging_validate PROPERTIES
-    ENVIRONMENT "CMAKE=${CMAKE_COMMAND}"
+    ENVIRONMENT "CMAKE=${CMAKE_COMMAND};CPACK=${CMAKE_CPACK_COMMAND}"
     SKIP_RETURN_CODE 77)
 endif()

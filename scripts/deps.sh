@@ -1,21 +1,36 @@
-# Installs the Debian packages the build and the tests need; sourced by the scripts.
+# Installs the Debian packages the scripts need; sourced by them.
 # Quick when everything is present: only missing packages reach apt-get.
+# Names are unversioned so that they outlive one Debian release.
 
-DUALCUT_PACKAGES=(
+# Building and running the program.
+DUALCUT_BUILD_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb xauth fonts-liberation2 fonts-dejavu-core
-  desktop-file-utils appstream
-  dbus at-spi2-core python3-pyatspi
+  fonts-liberation2
 )
 
+# Only the tests need these: the test frameworks, clang with libFuzzer, an X server for the
+# screenshots and the end-to-end test, the accessibility bus, the validators and lintian.
+DUALCUT_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev
+  xvfb xauth fonts-dejavu-core
+  dbus at-spi2-core python3-pyatspi
+  desktop-file-utils appstream dpkg-dev lintian
+)
+
+# Succeeds when dpkg has the package fully installed; a removed package whose configuration
+# files remain ("rc") is not.
+dualcut_installed() {
+  dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null | grep -qx installed
+}
+
+# Installs the build packages and the given ones, those that are not installed yet.
 dualcut_install_deps() {
   local missing=()
   local pkg
-  for pkg in "${DUALCUT_PACKAGES[@]}" "$@"; do
-    dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
+  for pkg in "${DUALCUT_BUILD_PACKAGES[@]}" "$@"; do
+    dualcut_installed "$pkg" || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
 
@@ -28,6 +43,16 @@ dualcut_install_deps() {
   export DEBIAN_FRONTEND=noninteractive
   "${sudo[@]}" apt-get update -q
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures the build folder DIR of the source tree ROOT for the scripts that build the
+# program: a new folder gets the optimised configuration the package ships, without the tests,
+# whose frameworks only scripts/test installs; an existing one keeps its options.
+dualcut_configure() {
+  local root="$1" dir="$2"
+  local options=()
+  [ -f "$dir/CMakeCache.txt" ] || options=(-DCMAKE_BUILD_TYPE=Release -DDUALCUT_TESTS=OFF)
+  cmake -S "$root" -B "$dir" "${options[@]}" >/dev/null
 }
 
 # The fuzz build: clang with libFuzzer and the sanitizers, numeric core only.

@@ -97,7 +97,7 @@ TEST(CycleProperty, CountsAndConstantsMatchEnumeratedCycles) {
         for (int i = 0; i < n; ++i) {
             for (int j = 0; j < n; ++j) {
                 if (g.weight[i][j] != 0) {
-                    c.A(i + 1, j + 1) = "1";
+                    c.A(i + 1, j + 1) = '1';  // "1" trips GCC bug 105329 at -O3
                     c.W(i + 1, j + 1) = Text(g.weight[i][j]);
                 }
             }

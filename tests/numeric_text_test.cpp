@@ -39,7 +39,9 @@ std::string RealMessage(std::string_view text, char separator) {
 }
 
 std::string Quoted(std::string_view text, const char* what) {
-    return "'" + std::string(text) + "' is not a valid " + what + " value";
+    // Not "'" + std::string(text): GCC 12 at -O3 reports a bogus -Wrestrict for that
+    // (GCC bug 105329).
+    return std::string("'").append(text) + "' is not a valid " + what + " value";
 }
 
 TEST(TextToInt, AcceptsDecimalAndHexadecimalTexts) {

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Installs a build into a scratch prefix and checks what menus and software centres read
-# from it: the program, its desktop entry, its AppStream metainfo and its icon.
-# Usage: packaging_test.sh BUILD_DIR [PROJECT_VERSION]
-# Exits 1 on a failed check, 77 (skipped) when a validator is missing but all else passed.
+# Checks what a build installs and what its Debian package holds, as menus, software centres
+# and a Debian reviewer see them: the program, its desktop entry, AppStream metainfo and icon,
+# its manual page, the licence terms and the changelog; then the package itself (made with
+# cpack unless given), and lintian's verdict on it when lintian is installed.
+# Usage: packaging_test.sh BUILD_DIR [PROJECT_VERSION [PACKAGE.deb]]
+# Exits 1 on a failed check, 77 (skipped) when a tool is missing but all else passed.
 set -uo pipefail
 
-build="${1:?usage: packaging_test.sh BUILD_DIR [PROJECT_VERSION]}"
+build="${1:?usage: packaging_test.sh BUILD_DIR [PROJECT_VERSION [PACKAGE.deb]]}"
 version="${2:-}"
+deb="${3:-}"
 cmake="${CMAKE:-cmake}"
+cpack="${CPACK:-cpack}"
 
-prefix="$(mktemp -d)"
-trap 'rm -rf "$prefix"' EXIT
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+prefix="$scratch/prefix"
 
 failures=0
 missing_tools=()
@@ -48,8 +53,7 @@ desktop_key() {
 for desktop in "${desktops[@]}"; do
   name="${desktop##*/}"
   if command -v desktop-file-validate >/dev/null; then
-    # Hints are left out: the entry sits in two main menu categories on purpose.
-    if ! out="$(desktop-file-validate --no-hints "$desktop" 2>&1)" || [ -n "$out" ]; then
+    if ! out="$(desktop-file-validate "$desktop" 2>&1)" || [ -n "$out" ]; then
       echo "$out" >&2
       fail "desktop-file-validate rejects $name"
     fi
@@ -76,14 +80,27 @@ for desktop in "${desktops[@]}"; do
     fail "$name names icon '$icon', which is not installed in the hicolor theme"
 done
 
+# Runs appstreamcli with the given arguments and fails with MESSAGE on any issue but one:
+# AppStream before 1.0 does not know <developer>, which 1.0 asks for in place of
+# <developer_name>. --strict fails even on infos, so new infos are seen too.
+appstream_validate() {
+  local message="$1"; shift
+  local out issues
+  out="$(appstreamcli "$@" 2>&1)" && return 0
+  issues="$(grep -E '^ *[EWI]: ' <<<"$out" | grep -vE '^ *I: [^ ]+:[0-9]+: unknown-tag developer$')"
+  local major
+  major="$(appstreamcli --version | sed -nE 's/.*AppStream version: ([0-9]+)\..*/\1/p')"
+  if [ -n "$issues" ] || ! grep -qE '^ *[EWI]: ' <<<"$out" || [ "${major:-0}" -ge 1 ]; then
+    echo "$out" >&2
+    fail "$message"
+  fi
+}
+
 for metainfo in "${metainfos[@]}"; do
   name="${metainfo##*/}"
   if command -v appstreamcli >/dev/null; then
-    # --strict fails on anything above a pedantic hint, so new infos are seen too.
-    if ! out="$(appstreamcli validate --no-net --pedantic --strict "$metainfo" 2>&1)"; then
-      echo "$out" >&2
-      fail "appstreamcli validate rejects $name"
-    fi
+    appstream_validate "appstreamcli validate rejects $name" \
+      validate --no-net --pedantic --strict "$metainfo"
   else
     missing_tools+=(appstreamcli)
   fi
@@ -103,9 +120,74 @@ done
 
 # Checks the metainfo against the tree as a software centre's indexer would.
 if [ ${#metainfos[@]} -gt 0 ] && command -v appstreamcli >/dev/null; then
-  if ! out="$(appstreamcli validate-tree --no-net --strict "$prefix" 2>&1)"; then
-    echo "$out" >&2
-    fail "appstreamcli validate-tree rejects the installed tree"
+  appstream_validate "appstreamcli validate-tree rejects the installed tree" \
+    validate-tree --no-net --strict "$prefix"
+fi
+
+# The licence terms in Debian's machine-readable form, and the changelog of this version.
+docdir="$prefix/share/doc/dualcut"
+if [ ! -f "$docdir/copyright" ]; then
+  fail "share/doc/dualcut/copyright is missing"
+else
+  head -1 "$docdir/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "copyright is not in the machine-readable format"
+  grep -qx 'License: GPL-3+' "$docdir/copyright" || fail "copyright does not name GPL-3+"
+fi
+if ! changelog="$(gzip -dc "$docdir/changelog.gz" 2>/dev/null)"; then
+  fail "share/doc/dualcut/changelog.gz is missing or not gzip"
+elif [ -n "$version" ] && [[ "$(head -1 <<<"$changelog")" != "dualcut ($version) "* ]]; then
+  fail "changelog.gz does not start with version $version"
+fi
+
+# Every program has its manual page, and man renders it without a complaint.
+for program in "$prefix"/bin/*; do
+  page="$prefix/share/man/man1/${program##*/}.1.gz"
+  if [ ! -f "$page" ]; then
+    fail "${program##*/} has no manual page share/man/man1/${page##*/}"
+  elif command -v man >/dev/null; then
+    if ! out="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)" ||
+        [ -n "$out" ]; then
+      echo "$out" >&2
+      fail "man warns about ${page##*/}"
+    fi
+  else
+    missing_tools+=(man)
+  fi
+done
+
+# The package: what it holds, and lintian's verdict.
+if [ -z "$deb" ] && command -v "$cpack" >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
+  if "$cpack" --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" 2>&1; then
+    deb="$(find "$scratch/package" -maxdepth 1 -name 'dualcut_*.deb' | head -1)"
+    [ -n "$deb" ] || fail "cpack made no package"
+  else
+    cat "$scratch/cpack.log" >&2
+    fail "cpack failed"
+  fi
+elif [ -z "$deb" ]; then
+  missing_tools+=(cpack dpkg-shlibdeps)
+fi
+if [ -n "$deb" ] && [ -f "$deb" ]; then
+  contents="$(dpkg-deb --contents "$deb" | awk '{ print $NF }')"
+  for path in ./usr/bin/dualcut ./usr/share/doc/dualcut/copyright \
+      ./usr/share/doc/dualcut/changelog.gz ./usr/share/man/man1/dualcut.1.gz; do
+    grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
+  done
+  dpkg-deb --extract "$deb" "$scratch/unpacked"
+  if readelf -S "$scratch/unpacked/usr/bin/dualcut" 2>/dev/null | grep -qE '\.symtab|\.debug_'; then
+    fail "usr/bin/dualcut in the package is not stripped"
+  fi
+  if command -v lintian >/dev/null; then
+    # Errors fail the test; the remaining tags are shown for whoever reads the log.
+    if out="$(lintian --fail-on error "$deb" 2>&1)"; then
+      [ -z "$out" ] || echo "$out"
+    else
+      echo "$out" >&2
+      fail "lintian reports errors for ${deb##*/}"
+    fi
+  else
+    missing_tools+=(lintian)
   fi
 fi
 

@@ -40,6 +40,53 @@ std::vector<std::string_view> SplitCells(std::string_view line) {
     }
 }
 
+// How a refusal shows the input it refuses: in double quotes, with control characters, quotes
+// and backslashes escaped as in C, so that a CR or a TAB is seen rather than acted on, and cut
+// after kQuotedCharacters characters (UTF-8 sequences count as one) so that a huge line does
+// not flood the terminal.
+constexpr std::size_t kQuotedCharacters = 80;
+
+std::string QuoteInput(std::string_view text) {
+    std::string quoted = "\"";
+    std::size_t characters = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool continuation = (byte & 0xC0) == 0x80;
+        if (!continuation && ++characters > kQuotedCharacters) {
+            quoted += "\"…";
+            return quoted;
+        }
+        switch (c) {
+            case '\r':
+                quoted += "\\r";
+                break;
+            case '\t':
+                quoted += "\\t";
+                break;
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '"':
+                quoted += "\\\"";
+                break;
+            case '\\':
+                quoted += "\\\\";
+                break;
+            default:
+                if (byte < 0x20 || byte == 0x7F) {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    quoted += "\\x";
+                    quoted += kHex[byte >> 4];
+                    quoted += kHex[byte & 0xF];
+                } else {
+                    quoted += c;
+                }
+        }
+    }
+    quoted += '"';
+    return quoted;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadCase(std::string_view input, DriverCase& target) {
@@ -50,10 +97,10 @@ std::optional<std::string> ReadCase(std::string_view input, DriverCase& target) 
     const std::string_view order = lines[0];
     const auto [end, ec] = std::from_chars(order.data(), order.data() + order.size(), n);
     if (ec != std::errc() || end != order.data() + order.size()) {
-        return "the order is not a decimal integer: " + std::string(order);
+        return "the order is not a decimal integer: " + QuoteInput(order);
     }
     if (n > MaxN) return "the order is above " + std::to_string(MaxN);
-    if (lines[2].size() != 1) return "the separator must be one character";
+    if (lines[2].size() != 1) return "the separator must be one character: " + QuoteInput(lines[2]);
 
     // A negative order is passed on as it stands; it simply has no rows.
     const std::size_t rows = n > 0 ? static_cast<std::size_t>(n) : 0;

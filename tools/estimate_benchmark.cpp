@@ -58,8 +58,9 @@ std::unique_ptr<dualcut::MemorySlots> SlotsFor(Shape shape) {
     std::mt19937 random(11);
     for (int i = 1; i <= kN; ++i) {
         for (int j = 1; j <= kN; ++j) {
-            slots->Cell(Grid::Adjacency, i, j) = "0";
-            slots->Cell(Grid::Weights, i, j) = "0";
+            // Characters, not one-character strings: those trip GCC bug 105329 at -O3.
+            slots->Cell(Grid::Adjacency, i, j) = '0';
+            slots->Cell(Grid::Weights, i, j) = '0';
         }
     }
     for (auto [u, v] : EdgesOf(shape)) {
@@ -67,7 +68,7 @@ std::unique_ptr<dualcut::MemorySlots> SlotsFor(Shape shape) {
         std::snprintf(weight, sizeof weight, "0.%02d",
                       std::uniform_int_distribution<int>(1, 99)(random));
         for (auto [i, j] : {std::pair{u, v}, std::pair{v, u}}) {
-            slots->Cell(Grid::Adjacency, i, j) = "1";
+            slots->Cell(Grid::Adjacency, i, j) = '1';
             slots->Cell(Grid::Weights, i, j) = weight;
         }
     }
