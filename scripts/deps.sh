@@ -7,6 +7,7 @@ DUALCUT_BUILD_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins
   fonts-liberation2
+  libboost-graph-dev
 )
 
 # Only the tests need these: the test frameworks, clang with libFuzzer, an X server for the

@@ -1,0 +1,307 @@
+#include "exact_disconnection.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+#include "frontier_order.h"
+#include "planar_dual.h"
+
+namespace dualcut {
+namespace {
+
+// What ends a history: on the dual, a failed edge closing a cycle of failed edges; on the
+// network, a component of working edges closing while other vertices remain.
+enum class Event { FailedCycle, NetworkSplit };
+
+constexpr int kMaxOpen = 16;  // labels of the open vertices are packed 4 bits each in 64 bits
+
+using Key = std::uint64_t;
+
+int Label(Key key, int slot) {
+    return static_cast<int>((key >> (4 * slot)) & 0xF);
+}
+
+// Renumbers the labels in order of first appearance, so equal partitions get equal keys.
+Key Canonical(Key key, int slots) {
+    int map[16];
+    std::fill(std::begin(map), std::end(map), -1);
+    int next = 0;
+    Key out = 0;
+    for (int s = 0; s < slots; ++s) {
+        int& label = map[Label(key, s)];
+        if (label < 0) label = next++;
+        out |= static_cast<Key>(label) << (4 * s);
+    }
+    return out;
+}
+
+// The states of one generation: a partition of the open vertices into connected blocks, with
+// the probability of reaching it at each p and that probability as a polynomial in p truncated
+// after degree D + 1.
+class Generation {
+public:
+    explicit Generation(int width) : width_(width) {}
+
+    std::size_t size() const { return keys_.size(); }
+    Key key(std::size_t i) const { return keys_[i]; }
+    const double* values(std::size_t i) const { return &values_[i * width_]; }
+
+    // The values of the state with this key, zero when it is new.
+    double* Slot(Key key) {
+        if (stale_ || 2 * (keys_.size() + 1) > table_.size()) Grow();
+        std::size_t at = Hash(key);
+        while (true) {
+            const std::uint32_t entry = table_[at];
+            if (entry == 0) break;
+            if (keys_[entry - 1] == key) return &values_[(entry - 1) * width_];
+            at = (at + 1) & (table_.size() - 1);
+        }
+        table_[at] = static_cast<std::uint32_t>(keys_.size() + 1);
+        keys_.push_back(key);
+        values_.resize(values_.size() + width_, 0.0);
+        return &values_[(keys_.size() - 1) * width_];
+    }
+
+    // Appends a state known to be new; the table is rebuilt by the next Slot.
+    double* Append(Key key) {
+        keys_.push_back(key);
+        values_.resize(values_.size() + width_, 0.0);
+        stale_ = true;
+        return &values_[(keys_.size() - 1) * width_];
+    }
+
+    void Clear() {
+        keys_.clear();
+        values_.clear();
+        std::fill(table_.begin(), table_.end(), 0);
+        stale_ = false;
+    }
+
+private:
+    std::size_t Hash(Key key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & (table_.size() - 1);
+    }
+
+    void Grow() {
+        std::size_t size = std::max<std::size_t>(table_.size(), 64);
+        while (2 * (keys_.size() + 1) > size)
+            size *= 2;
+        if (size == table_.size() && !stale_) return;
+        table_.assign(size, 0);
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            std::size_t at = Hash(keys_[i]);
+            while (table_[at] != 0)
+                at = (at + 1) & (size - 1);
+            table_[at] = static_cast<std::uint32_t>(i + 1);
+        }
+        stale_ = false;
+    }
+
+    int width_;
+    std::vector<Key> keys_;
+    std::vector<double> values_;
+    std::vector<std::uint32_t> table_;  // open addressing: state index + 1, 0 when empty
+    bool stale_ = false;
+};
+
+class FrontierProgram {
+public:
+    FrontierProgram(Event event, std::span<const double> ps, int degree)
+        : event_(event),
+          ps_(ps.begin(), ps.end()),
+          degree_(degree),
+          width_(static_cast<int>(ps.size()) + degree + 1),
+          result_(width_, 0.0),
+          old_(width_),
+          new_(width_) {}
+
+    // Runs over the graph in the given order; false when the states outgrow the budget.
+    bool Run(const FailureGraph& graph, const std::vector<int>& order, std::size_t budget) {
+        const int n = graph.vertices;
+        std::vector<int> position(n);
+        for (int i = 0; i < n; ++i)
+            position[order[i]] = i;
+        std::vector<std::vector<const FailureEdge*>> arriving(n);  // edges taken at each step
+        std::vector<int> last(n);                                  // step of a vertex's last edge
+        for (int i = 0; i < n; ++i)
+            last[order[i]] = i;
+        for (const FailureEdge& e : graph.edges) {
+            if (e.u == e.v) continue;  // a loop never closes a cut, and fails alone as no cycle
+            const int later = std::max(position[e.u], position[e.v]);
+            arriving[later].push_back(&e);
+            last[e.u] = std::max(last[e.u], later);
+            last[e.v] = std::max(last[e.v], later);
+        }
+        const std::size_t bytes_per_state = sizeof(Key) + width_ * sizeof(double) + 16;
+
+        std::vector<int> open;  // vertices in slot order
+        double* start = old_.Slot(0);
+        std::fill(start, start + ps_.size(), 1.0);
+        start[ps_.size()] = 1.0;
+        for (int step = 0; step < n; ++step) {
+            const int v = order[step];
+            open.push_back(v);
+            AddVertex(static_cast<int>(open.size()));
+            for (const FailureEdge* e : arriving[step]) {
+                const auto slot = [&open](int u) {
+                    return static_cast<int>(std::find(open.begin(), open.end(), u) - open.begin());
+                };
+                TakeEdge(slot(e->u), slot(e->v), static_cast<int>(open.size()), e->weight);
+                states_ = std::max(states_, old_.size());
+                if ((old_.size() + new_.size()) * bytes_per_state > budget) return false;
+            }
+            for (int s = static_cast<int>(open.size()) - 1; s >= 0; --s) {
+                if (last[open[s]] > step) continue;
+                const bool others_remain = open.size() > 1 || step + 1 < n;
+                CloseVertex(s, static_cast<int>(open.size()), others_remain);
+                open.erase(open.begin() + s);
+            }
+        }
+        return true;
+    }
+
+    const std::vector<double>& result() const { return result_; }
+    std::size_t states() const { return states_; }
+
+private:
+    // The new vertex is a block of its own.
+    void AddVertex(int slots) {
+        for (std::size_t i = 0; i < old_.size(); ++i) {
+            Key key = old_.key(i);
+            int labels = 0;
+            for (int s = 0; s + 1 < slots; ++s)
+                labels = std::max(labels, Label(key, s) + 1);
+            key |= static_cast<Key>(labels) << (4 * (slots - 1));
+            Accumulate(new_.Append(key), old_.values(i), Factor::One, 0);
+        }
+        Swap();
+    }
+
+    void TakeEdge(int a, int b, int slots, double weight) {
+        // On the dual a failed edge joins blocks; on the network a working one does.
+        const Factor joins = event_ == Event::FailedCycle ? Factor::Fails : Factor::Works;
+        const Factor stays = event_ == Event::FailedCycle ? Factor::Works : Factor::Fails;
+        for (std::size_t i = 0; i < old_.size(); ++i) {
+            const Key key = old_.key(i);
+            const double* x = old_.values(i);
+            const int la = Label(key, a);
+            const int lb = Label(key, b);
+            if (la == lb) {
+                if (event_ == Event::NetworkSplit) {
+                    Accumulate(new_.Slot(key), x, Factor::One, weight);
+                } else {
+                    Accumulate(result_.data(), x, joins, weight);
+                    Accumulate(new_.Slot(key), x, stays, weight);
+                }
+                continue;
+            }
+            Key merged = 0;
+            for (int s = 0; s < slots; ++s) {
+                const int l = Label(key, s);
+                merged |= static_cast<Key>(l == lb ? la : l) << (4 * s);
+            }
+            Accumulate(new_.Slot(Canonical(merged, slots)), x, joins, weight);
+            Accumulate(new_.Slot(key), x, stays, weight);
+        }
+        Swap();
+    }
+
+    void CloseVertex(int slot, int slots, bool others_remain) {
+        for (std::size_t i = 0; i < old_.size(); ++i) {
+            const Key key = old_.key(i);
+            const int label = Label(key, slot);
+            bool alone = true;
+            for (int s = 0; s < slots; ++s)
+                if (s != slot && Label(key, s) == label) alone = false;
+            if (alone && event_ == Event::NetworkSplit) {
+                // Its component is complete: the network is split unless it is everything.
+                if (others_remain) Accumulate(result_.data(), old_.values(i), Factor::One, 0);
+                continue;
+            }
+            const Key low = key & ((Key{1} << (4 * slot)) - 1);
+            const Key high = slot + 1 < 16 ? (key >> (4 * (slot + 1))) << (4 * slot) : 0;
+            Accumulate(new_.Slot(Canonical(low | high, slots - 1)), old_.values(i), Factor::One, 0);
+        }
+        Swap();
+    }
+
+    enum class Factor { One, Fails, Works };
+
+    // target += x · factor, where an edge of this weight fails with probability weight·p.
+    void Accumulate(double* target, const double* x, Factor factor, double weight) {
+        const std::size_t np = ps_.size();
+        switch (factor) {
+            case Factor::One:
+                for (int k = 0; k < width_; ++k)
+                    target[k] += x[k];
+                return;
+            case Factor::Fails:
+                for (std::size_t k = 0; k < np; ++k)
+                    target[k] += x[k] * (weight * ps_[k]);
+                for (int d = degree_; d >= 1; --d)
+                    target[np + d] += weight * x[np + d - 1];
+                return;
+            case Factor::Works:
+                for (std::size_t k = 0; k < np; ++k)
+                    target[k] += x[k] * (1 - weight * ps_[k]);
+                target[np] += x[np];
+                for (int d = degree_; d >= 1; --d)
+                    target[np + d] += x[np + d] - weight * x[np + d - 1];
+                return;
+        }
+    }
+
+    void Swap() {
+        std::swap(old_, new_);
+        new_.Clear();
+    }
+
+    Event event_;
+    std::vector<double> ps_;
+    int degree_;
+    int width_;
+    std::vector<double> result_;
+    Generation old_;
+    Generation new_;
+    std::size_t states_ = 1;
+};
+
+}  // namespace
+
+std::optional<ExactDisconnection> ExactDisconnectionProbability(const FailureGraph& dual,
+                                                                std::span<const double> ps,
+                                                                std::size_t memory_budget,
+                                                                ExactSide side) {
+    ExactDisconnection out;
+    out.q.assign(ps.size(), 0.0);
+    out.order = ShortestCycle(dual);
+    if (out.order == 0) return out;
+
+    std::optional<FailureGraph> network;
+    if (side != ExactSide::Dual) {
+        network = PlanarDual(dual);
+        if (!network && side == ExactSide::Network) return std::nullopt;
+    }
+    const FrontierOrder dual_order =
+        side == ExactSide::Network ? FrontierOrder{} : PlanFrontierOrder(dual);
+    const FrontierOrder network_order = network ? PlanFrontierOrder(*network) : FrontierOrder{};
+    out.on_network = side == ExactSide::Network || (side == ExactSide::Cheaper && network &&
+                                                    network_order.cost < dual_order.cost);
+    const FrontierOrder& order = out.on_network ? network_order : dual_order;
+    out.frontier = order.width;
+    if (order.width > kMaxOpen) return std::nullopt;
+
+    FrontierProgram program(out.on_network ? Event::NetworkSplit : Event::FailedCycle, ps,
+                            out.order + 1);
+    if (!program.Run(out.on_network ? *network : dual, order.vertices, memory_budget))
+        return std::nullopt;
+    const std::vector<double>& result = program.result();
+    std::copy(result.begin(), result.begin() + ps.size(), out.q.begin());
+    out.leading = result[ps.size() + out.order];
+    out.next = result[ps.size() + out.order + 1];
+    out.states = program.states();
+    return out;
+}
+
+}  // namespace dualcut

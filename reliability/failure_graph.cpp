@@ -1,0 +1,115 @@
+#include "failure_graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+
+namespace dualcut {
+namespace {
+
+std::string Cell(const char* matrix, int i, int j) {
+    std::ostringstream out;
+    out << matrix << " (" << i + 1 << ", " << j + 1 << ")";
+    return out.str();
+}
+
+template <typename T>
+std::string Number(T value) {
+    std::ostringstream out;
+    out.precision(15);
+    out << value;
+    return out.str();
+}
+
+}  // namespace
+
+FailureGraph DualFromMatrices(int n, std::span<const int> adjacency,
+                              std::span<const double> weights, std::span<const double> ps) {
+    const auto size = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+    if (n < 0 || adjacency.size() != size || weights.size() != size)
+        throw std::invalid_argument("DualFromMatrices: matrices do not have n×n cells");
+    FailureGraph graph;
+    graph.vertices = n;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const int a = adjacency[i * n + j];
+            const double w = weights[i * n + j];
+            if (i == j && a != 0)
+                throw InvalidDual(Cell("adjacency", i, j) + " is " + Number(a) +
+                                  ": the diagonal must be 0 (a dual edge cannot be a loop)");
+            if (a < 0)
+                throw InvalidDual(Cell("adjacency", i, j) + " is " + Number(a) +
+                                  ": an edge count cannot be negative");
+            if (a != adjacency[j * n + i])
+                throw InvalidDual(Cell("adjacency", i, j) + " is " + Number(a) + " but " +
+                                  Cell("adjacency", j, i) + " is " + Number(adjacency[j * n + i]) +
+                                  ": the matrix must be symmetric");
+            if (!std::isfinite(w))
+                throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) +
+                                  ": a weight must be a finite number");
+            if (i == j && w != 0)
+                throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) +
+                                  ": the diagonal must be 0");
+            if (w != weights[j * n + i])
+                throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) + " but " +
+                                  Cell("weights", j, i) + " is " + Number(weights[j * n + i]) +
+                                  ": the matrix must be symmetric");
+            if (a == 0) continue;
+            for (double p : ps) {
+                const double q = w * p;
+                if (!(q >= 0 && q <= 1))
+                    throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) +
+                                      ": the failure probability weight·p = " + Number(q) +
+                                      " at p = " + Number(p) + " is outside [0, 1]");
+            }
+            if (j > i && w != 0)
+                for (int copy = 0; copy < a; ++copy)
+                    graph.edges.push_back({i, j, w});
+        }
+    }
+    return graph;
+}
+
+int ShortestCycle(const FailureGraph& graph) {
+    std::map<std::pair<int, int>, int> multiplicity;
+    for (const FailureEdge& e : graph.edges)
+        if (++multiplicity[std::minmax(e.u, e.v)] > 1) return 2;
+    std::vector<std::vector<int>> neighbours(graph.vertices);
+    for (const FailureEdge& e : graph.edges) {
+        neighbours[e.u].push_back(e.v);
+        neighbours[e.v].push_back(e.u);
+    }
+    // A breadth-first search from every vertex: a non-tree edge closes a walk of length
+    // d(u) + d(v) + 1, and from a vertex on a shortest cycle that walk is the cycle itself.
+    int best = std::numeric_limits<int>::max();
+    std::vector<int> depth(graph.vertices);
+    std::vector<int> parent(graph.vertices);
+    for (int root = 0; root < graph.vertices; ++root) {
+        std::fill(depth.begin(), depth.end(), -1);
+        depth[root] = 0;
+        parent[root] = -1;
+        std::deque<int> queue{root};
+        while (!queue.empty()) {
+            const int u = queue.front();
+            queue.pop_front();
+            if (2 * depth[u] + 1 >= best) break;
+            for (int v : neighbours[u]) {
+                if (depth[v] < 0) {
+                    depth[v] = depth[u] + 1;
+                    parent[v] = u;
+                    queue.push_back(v);
+                } else if (parent[u] != v) {
+                    best = std::min(best, depth[u] + depth[v] + 1);
+                }
+            }
+        }
+    }
+    return best == std::numeric_limits<int>::max() ? 0 : best;
+}
+
+}  // namespace dualcut

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include "failure_graph.h"
+
+namespace dualcut {
+
+// A vertex order for a frontier program: each edge is taken when its later end arrives, and a
+// vertex stays open from its arrival until its last edge is taken.
+struct FrontierOrder {
+    std::vector<int> vertices;
+    int width = 0;    // most vertices open at once
+    double cost = 0;  // rough count of state updates, for comparing orders
+};
+
+// A greedy order that keeps few vertices open: from each of several start vertices it takes next
+// the vertex that leaves the fewest open, and keeps the cheapest of the orders found.
+FrontierOrder PlanFrontierOrder(const FailureGraph& graph);
+
+}  // namespace dualcut

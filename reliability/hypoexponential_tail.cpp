@@ -1,0 +1,119 @@
+#include "hypoexponential_tail.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <vector>
+
+namespace dualcut {
+
+double HypoexponentialTailByUniformisation(std::span<const double> rates) {
+    const int m = static_cast<int>(rates.size());
+    if (m == 0) return 0;
+    // The tail is at least Pr[Xm > 1]; anything well below that is noise.
+    const double floor_value = std::exp(-rates[m - 1]);
+    const double negligible = std::max(floor_value * 1e-18, 1e-300);
+
+    // mass[k]: probability of being in stage k (still short of the sum) at the current time.
+    std::vector<double> mass(m, 0.0);
+    std::vector<double> step(m, 0.0);
+    std::vector<double> sum(m, 0.0);
+    mass[0] = 1;
+    int lo = 0;
+    int hi = 1;  // stages lo..hi−1 may hold mass
+    double remaining = 1;
+    constexpr double kLegMean = 30;  // expected jumps per leg: keeps e^(−mean) far from underflow
+    while (remaining > 0 && lo < hi) {
+        const double rate = rates[lo];  // the largest rate among the live stages
+        const double leg = std::min(remaining, kLegMean / rate);
+        const double mean = rate * leg;
+        // sum = Σ_n Poisson(n; mean) · mass·Pⁿ, P the jump chain uniformised at this rate.
+        std::copy(mass.begin() + lo, mass.begin() + hi, step.begin() + lo);
+        std::fill(sum.begin() + hi, sum.end(), 0.0);
+        double weight = std::exp(-mean);
+        for (int k = lo; k < hi; ++k)
+            sum[k] = weight * step[k];
+        for (int n = 1;; ++n) {
+            const int top = std::min(hi + 1, m);
+            for (int k = top - 1; k >= lo; --k) {
+                const double move = k > lo ? step[k - 1] * (rates[k - 1] / rate) : 0;
+                const double stay = k < hi ? step[k] * (1 - rates[k] / rate) : 0;
+                step[k] = stay + move;
+            }
+            hi = top;
+            weight *= mean / n;
+            double total = 0;
+            for (int k = lo; k < hi; ++k) {
+                sum[k] += weight * step[k];
+                total += step[k];
+            }
+            // Poisson terms beyond n sum to less than weight·mean/(n + 1 − mean) once n > mean.
+            if (n + 1 > mean && weight * total * mean / (n + 1 - mean) < negligible) break;
+            if (total == 0) break;
+        }
+        std::copy(sum.begin() + lo, sum.begin() + hi, mass.begin() + lo);
+        remaining -= leg;
+        while (lo < hi && mass[lo] * m < negligible)
+            mass[lo++] = 0;
+    }
+    double tail = 0;
+    for (int k = lo; k < hi; ++k)
+        tail += mass[k];
+    return tail;
+}
+
+namespace {
+
+// Fixed Talbot contour (Abate and Valkó) with the given number of nodes, given the inverse rates,
+// for the transform of h(t) = e^(r·t)·Pr[sum > t], r the smallest rate: (1 − L(s − r)) / (s − r),
+// with L(z) = Π rate / (rate + z) the transform of the sum's density. Its poles lie on the
+// non-positive real axis, inside the contour.
+double TalbotTail(std::span<const double> rates, std::span<const double> inverse, int nodes) {
+    using Complex = std::complex<double>;
+    const double smallest = rates.back();
+    const double r = 2.0 * nodes / 5.0;
+    const auto transform = [inverse, smallest](Complex s) {
+        const Complex z = s - smallest;
+        // 1 / L(z) = Π (1 + z / rate), multiplied out by hand: std::complex division is slow.
+        double re = 1;
+        double im = 0;
+        for (double inv : inverse) {
+            const double a = 1 + z.real() * inv;
+            const double b = z.imag() * inv;
+            const double next_re = re * a - im * b;
+            im = re * b + im * a;
+            re = next_re;
+            if (std::abs(re) + std::abs(im) > 1e150) return 1.0 / z;  // L(z) is negligible
+        }
+        const double norm = re * re + im * im;
+        return (1.0 - Complex(re / norm, -im / norm)) / z;
+    };
+    double sum = 0.5 * std::exp(r) * transform(Complex(r)).real();
+    for (int k = 1; k < nodes; ++k) {
+        const double theta = k * std::numbers::pi / nodes;
+        const double cot = std::cos(theta) / std::sin(theta);
+        const Complex s(r * theta * cot, r * theta);
+        const double sigma = theta + (theta * cot - 1) * cot;
+        sum += (std::exp(s) * transform(s) * Complex(1, sigma)).real();
+    }
+    return r / nodes * sum * std::exp(-smallest);
+}
+
+}  // namespace
+
+double HypoexponentialTail(std::span<const double> rates) {
+    if (rates.empty()) return 0;
+    // 32 nodes give about 11 digits in double precision; 24 nodes about 7, which is enough to
+    // notice when the contour does not suit these rates.
+    std::vector<double> inverse(rates.size());
+    for (std::size_t k = 0; k < rates.size(); ++k)
+        inverse[k] = 1 / rates[k];
+    const double tail = TalbotTail(rates, inverse, 32);
+    const double check = TalbotTail(rates, inverse, 24);
+    if (std::isfinite(tail) && tail > 0 && tail <= 1 && std::abs(tail - check) <= 1e-6 * tail)
+        return tail;
+    return HypoexponentialTailByUniformisation(rates);
+}
+
+}  // namespace dualcut

@@ -1,0 +1,147 @@
+#include "monte_carlo_disconnection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "exact_disconnection.h"
+#include "hypoexponential_tail.h"
+#include "planar_networks.h"
+
+namespace dualcut::testing {
+namespace {
+
+using namespace dualcut::networks;
+
+// The same tail by uniformisation at the first rate over the whole unit of time, in long double.
+double PlainUniformisation(const std::vector<double>& rates) {
+    const int m = static_cast<int>(rates.size());
+    const long double rate = rates[0];
+    std::vector<long double> step(m, 0.0L);
+    step[0] = 1;
+    long double weight = std::exp(-rate);
+    long double tail = weight;
+    for (int n = 1; n < 20 * rate + 200; ++n) {
+        for (int k = m - 1; k >= 0; --k)
+            step[k] =
+                step[k] * (1 - rates[k] / rate) + (k > 0 ? step[k - 1] * (rates[k - 1] / rate) : 0);
+        weight *= rate / n;
+        long double total = 0;
+        for (long double x : step)
+            total += x;
+        tail += weight * total;
+    }
+    return static_cast<double>(tail);
+}
+
+using Tail = double (*)(std::span<const double>);
+
+TEST(HypoexponentialTail, ClosedForms) {
+    const double erlang = std::exp(-50.0) * (1 + 50 + 1250);  // three stages of rate 50
+    // Distinct rates: Σi e^(−ri) Πj≠i rj / (rj − ri).
+    const double distinct = std::exp(-3.0) * (2.0 / (2 - 3)) * (1.0 / (1 - 3)) +
+                            std::exp(-2.0) * (3.0 / (3 - 2)) * (1.0 / (1 - 2)) +
+                            std::exp(-1.0) * (3.0 / (3 - 1)) * (2.0 / (2 - 1));
+    for (Tail tail : {HypoexponentialTail, HypoexponentialTailByUniformisation}) {
+        const auto at = [tail](std::vector<double> rates) { return tail(rates); };
+        EXPECT_NEAR(at({0.5}), std::exp(-0.5), 1e-10);
+        EXPECT_NEAR(at({40}), std::exp(-40.0), 1e-10 * std::exp(-40.0));
+        EXPECT_NEAR(at({50, 50, 50}), erlang, 1e-10 * erlang);
+        EXPECT_NEAR(at({3, 2, 1}), distinct, 1e-10 * distinct);
+        EXPECT_EQ(at({}), 0);
+    }
+}
+
+TEST(HypoexponentialTail, ManyStagesOfFallingRates) {
+    // Like merge sequences on a grid: rates from over a thousand down to a few, some repeated.
+    std::vector<std::vector<double>> sequences(4);
+    for (int k = 0; k < 60; ++k) {
+        sequences[0].push_back(14 + 1200.0 * (59 - k) * (59 - k) / 3481);
+        sequences[1].push_back(6.9 * (2 + (59 - k) / 4));
+        sequences[2].push_back(0.3 + 0.05 * (59 - k));
+        sequences[3].push_back(2.3 * (2 + (59 - k) / 6));
+    }
+    for (const std::vector<double>& rates : sequences) {
+        const double reference = PlainUniformisation(rates);
+        EXPECT_GT(reference, 0);
+        EXPECT_NEAR(HypoexponentialTail(rates), reference, 1e-9 * reference);
+        EXPECT_NEAR(HypoexponentialTailByUniformisation(rates), reference, 1e-11 * reference);
+    }
+}
+
+TEST(MonteCarlo, WithinFiveStandardErrorsOfExact) {
+    struct Case {
+        std::string name;
+        FailureGraph network;
+        double p;
+        std::uint64_t seed;
+    };
+    const std::vector<Case> cases = {
+        {"5x5 grid", Weighted(Grid(5, 5)), 1e-3, 1},
+        {"5x5 grid", Weighted(Grid(5, 5)), 1e-3, 2},
+        {"5x5 grid at p = 0.1", Weighted(Grid(5, 5)), 0.1, 3},
+        {"wheel", Weighted(Wheel(12)), 1e-2, 4},
+        {"Delaunay", Delaunay(15, 9), 1e-4, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + ", seed " + std::to_string(c.seed));
+        const FailureGraph dual = DualOf(c.network);
+        const auto exact = ExactDisconnectionProbability(dual, std::vector<double>{c.p});
+        ASSERT_TRUE(exact);
+        MonteCarloOptions options;
+        options.seed = c.seed;
+        options.relative_error = 0.03;
+        const auto estimate = MonteCarloDisconnection(dual, c.p, options);
+        ASSERT_TRUE(estimate);
+        EXPECT_TRUE(estimate->reached);
+        EXPECT_LE(estimate->standard_error, 0.03 * estimate->q);
+        EXPECT_NEAR(estimate->q, exact->q[0], 5 * estimate->standard_error);
+        EXPECT_NEAR(estimate->low, estimate->q - 1.96 * estimate->standard_error,
+                    1e-3 * estimate->q);
+        EXPECT_NEAR(estimate->high, estimate->q + 1.96 * estimate->standard_error,
+                    1e-3 * estimate->q);
+    }
+}
+
+TEST(MonteCarlo, SameSeedSameResultOnAnyNumberOfThreads) {
+    const FailureGraph network = Weighted(Grid(4, 4));
+    MonteCarloOptions options;
+    options.seed = 42;
+    options.relative_error = 0.05;
+    options.threads = 1;
+    const MonteCarloEstimate one = MonteCarloOnNetwork(network, 0.01, options);
+    options.threads = 3;
+    const MonteCarloEstimate three = MonteCarloOnNetwork(network, 0.01, options);
+    EXPECT_EQ(one.q, three.q);
+    EXPECT_EQ(one.samples, three.samples);
+    options.seed = 43;
+    EXPECT_NE(MonteCarloOnNetwork(network, 0.01, options).q, one.q);
+}
+
+TEST(MonteCarlo, CertainAndImpossibleSplits) {
+    // A bridge that always fails splits the network; a single vertex never splits.
+    const FailureGraph bridge{3, {{0, 1, 1}, {1, 2, 10}}};
+    EXPECT_EQ(MonteCarloOnNetwork(bridge, 0.1, {}).q, 1);
+    EXPECT_EQ(MonteCarloOnNetwork({1, {}}, 0.1, {}).q, 0);
+    // An edge that never fails joins its ends: what is left of the triangle is two vertices
+    // joined by two edges, split only when both fail.
+    const FailureGraph triangle{3, {{0, 1, 0}, {1, 2, 1}, {2, 0, 1}}};
+    MonteCarloOptions options;
+    options.relative_error = 0.01;
+    const double q = 0.1;
+    EXPECT_NEAR(MonteCarloOnNetwork(triangle, q, options).q, q * q, 1e-12);
+}
+
+TEST(MonteCarlo, RefusesANonPlanarDual) {
+    FailureGraph k5{5, {}};
+    for (int i = 0; i < 5; ++i)
+        for (int j = i + 1; j < 5; ++j)
+            k5.edges.push_back({i, j, 1});
+    EXPECT_FALSE(MonteCarloDisconnection(k5, 0.01, {}));
+}
+
+}  // namespace
+}  // namespace dualcut::testing

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <boost/polygon/voronoi.hpp>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "failure_graph.h"
+#include "planar_dual.h"
+
+// Planar networks for tests and benchmarks, with unit weights unless told otherwise.
+namespace dualcut::networks {
+
+inline FailureGraph Grid(int rows, int columns) {
+    FailureGraph g;
+    g.vertices = rows * columns;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const int v = r * columns + c;
+            if (c + 1 < columns) g.edges.push_back({v, v + 1, 1});
+            if (r + 1 < rows) g.edges.push_back({v, v + columns, 1});
+        }
+    }
+    return g;
+}
+
+// A grid with one diagonal in every square.
+inline FailureGraph TriangulatedGrid(int rows, int columns) {
+    FailureGraph g = Grid(rows, columns);
+    for (int r = 0; r + 1 < rows; ++r)
+        for (int c = 0; c + 1 < columns; ++c)
+            g.edges.push_back({r * columns + c, (r + 1) * columns + c + 1, 1});
+    return g;
+}
+
+// Hub 0 and a rim of `spokes` vertices.
+inline FailureGraph Wheel(int spokes) {
+    FailureGraph g;
+    g.vertices = spokes + 1;
+    for (int i = 1; i <= spokes; ++i) {
+        g.edges.push_back({0, i, 1});
+        g.edges.push_back({i, i % spokes + 1, 1});
+    }
+    return g;
+}
+
+// Two k-cycles, each vertex joined to two of the other: 2k vertices, 4k edges.
+inline FailureGraph Antiprism(int vertices) {
+    const int k = vertices / 2;
+    FailureGraph g;
+    g.vertices = 2 * k;
+    for (int i = 0; i < k; ++i) {
+        g.edges.push_back({i, (i + 1) % k, 1});
+        g.edges.push_back({k + i, k + (i + 1) % k, 1});
+        g.edges.push_back({i, k + i, 1});
+        g.edges.push_back({i, k + (i + 1) % k, 1});
+    }
+    return g;
+}
+
+// The Delaunay triangulation of random points in a square, from their Voronoi diagram.
+inline FailureGraph Delaunay(int points, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> coordinate(0, 1 << 20);
+    std::set<std::pair<int, int>> taken;
+    std::vector<boost::polygon::point_data<int>> sites;
+    while (static_cast<int>(sites.size()) < points) {
+        const int x = coordinate(random);
+        const int y = coordinate(random);
+        if (taken.insert({x, y}).second) sites.emplace_back(x, y);
+    }
+    boost::polygon::voronoi_diagram<double> diagram;
+    boost::polygon::construct_voronoi(sites.begin(), sites.end(), &diagram);
+    FailureGraph g;
+    g.vertices = points;
+    for (const auto& edge : diagram.edges()) {
+        const int a = static_cast<int>(edge.cell()->source_index());
+        const int b = static_cast<int>(edge.twin()->cell()->source_index());
+        if (a < b) g.edges.push_back({a, b, 1});
+    }
+    return g;
+}
+
+// Weights 1, 2, 0.5, 3, … in turn, so weighted cases differ from counts.
+inline FailureGraph Weighted(FailureGraph g) {
+    const double cycle[] = {1, 2, 0.5, 3, 1.5};
+    for (std::size_t e = 0; e < g.edges.size(); ++e)
+        g.edges[e].weight = cycle[e % 5];
+    return g;
+}
+
+inline FailureGraph DualOf(const FailureGraph& network) {
+    return *PlanarDual(network);
+}
+
+}  // namespace dualcut::networks

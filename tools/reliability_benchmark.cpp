@@ -1,0 +1,92 @@
+// The exact disconnection probability on the duals of the benchmark networks (N ≤ 100), and Monte
+// Carlo to 1 % relative error on the 10 × 10 grid at p = 0.001.
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "exact_disconnection.h"
+#include "monte_carlo_disconnection.h"
+#include "planar_networks.h"
+
+namespace {
+
+using namespace dualcut;
+using namespace dualcut::networks;
+
+struct Network {
+    std::string name;
+    std::function<FailureGraph()> make;
+};
+
+const std::vector<Network>& Networks() {
+    static const std::vector<Network> networks = {
+        {"grid 4x4", [] { return Grid(4, 4); }},
+        {"grid 6x6", [] { return Grid(6, 6); }},
+        {"grid 8x8", [] { return Grid(8, 8); }},
+        {"grid 10x10", [] { return Grid(10, 10); }},
+        {"triangulated grid 8x8", [] { return TriangulatedGrid(8, 8); }},
+        {"wheel 99 spokes", [] { return Wheel(99); }},
+        {"antiprism 96", [] { return Antiprism(96); }},
+        {"Delaunay 50", [] { return Delaunay(50, 2024); }},
+    };
+    return networks;
+}
+
+void Exact(benchmark::State& state, const Network& network, ExactSide side) {
+    const FailureGraph dual = DualOf(network.make());
+    const std::vector<double> ps = {1e-3};
+    std::optional<ExactDisconnection> result;
+    for (auto _ : state) {
+        result = ExactDisconnectionProbability(dual, ps, kDefaultMemoryBudget, side);
+        benchmark::DoNotOptimize(result);
+    }
+    if (!result) {
+        state.SkipWithError("too large");
+        return;
+    }
+    state.counters["N"] = dual.vertices;
+    state.counters["edges"] = static_cast<double>(dual.edges.size());
+    state.counters["frontier"] = result->frontier;
+    state.counters["states"] = static_cast<double>(result->states);
+    state.counters["network"] = result->on_network;
+    state.counters["Q"] = result->q[0];
+}
+
+void MonteCarlo(benchmark::State& state) {
+    const FailureGraph dual = DualOf(Grid(10, 10));
+    MonteCarloOptions options;
+    options.relative_error = 0.01;
+    std::optional<MonteCarloEstimate> result;
+    for (auto _ : state) {
+        result = MonteCarloDisconnection(dual, 1e-3, options);
+        benchmark::DoNotOptimize(result);
+        ++options.seed;
+    }
+    state.counters["samples"] = static_cast<double>(result->samples);
+    state.counters["Q"] = result->q;
+    state.counters["rel_error"] = result->standard_error / result->q;
+}
+
+const bool registered = [] {
+    for (const Network& network : Networks()) {
+        benchmark::RegisterBenchmark(("Exact/" + network.name).c_str(), Exact, network,
+                                     ExactSide::Cheaper)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (ExactSide side : {ExactSide::Dual, ExactSide::Network}) {
+        const std::string name = side == ExactSide::Dual ? "dual side" : "network side";
+        benchmark::RegisterBenchmark(("Exact/grid 10x10, " + name).c_str(), Exact, Networks()[3],
+                                     side)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("MonteCarlo/grid 10x10, p = 0.001, 1 %", MonteCarlo)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(3);
+    return true;
+}();
+
+}  // namespace
