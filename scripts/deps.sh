@@ -7,7 +7,7 @@ DUALCUT_BUILD_PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-qpa-plugins
   fonts-liberation2
-  libboost-graph-dev
+  libboost-graph-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
 )
 
 # Only the tests need these: the test frameworks, clang with libFuzzer, an X server for the

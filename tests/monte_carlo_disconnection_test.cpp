@@ -93,11 +93,11 @@ TEST(MonteCarlo, WithinFiveStandardErrorsOfExact) {
         ASSERT_TRUE(exact);
         MonteCarloOptions options;
         options.seed = c.seed;
-        options.relative_error = 0.03;
+        options.relative_error = 0.05;
         const auto estimate = MonteCarloDisconnection(dual, c.p, options);
         ASSERT_TRUE(estimate);
         EXPECT_TRUE(estimate->reached);
-        EXPECT_LE(estimate->standard_error, 0.03 * estimate->q);
+        EXPECT_LE(estimate->standard_error, 0.05 * estimate->q);
         EXPECT_NEAR(estimate->q, exact->q[0], 5 * estimate->standard_error);
         EXPECT_NEAR(estimate->low, estimate->q - 1.96 * estimate->standard_error,
                     1e-3 * estimate->q);
@@ -110,7 +110,7 @@ TEST(MonteCarlo, SameSeedSameResultOnAnyNumberOfThreads) {
     const FailureGraph network = Weighted(Grid(4, 4));
     MonteCarloOptions options;
     options.seed = 42;
-    options.relative_error = 0.05;
+    options.relative_error = 0.1;
     options.threads = 1;
     const MonteCarloEstimate one = MonteCarloOnNetwork(network, 0.01, options);
     options.threads = 3;

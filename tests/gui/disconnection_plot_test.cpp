@@ -1,0 +1,104 @@
+#include "disconnection_plot.h"
+
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// Q = 4p² + 20p³ for small p, as on a grid, with a sampled band at the three smallest p.
+std::vector<dualcut::PlotRow> GridLikeRows() {
+    std::vector<dualcut::PlotRow> rows;
+    for (int k = 0; k <= 12; ++k) {
+        const double p = std::pow(10, -4 + 3.0 * k / 12);
+        dualcut::PlotRow row;
+        row.p = p;
+        row.estimate = 4 * p * p;
+        row.second = 4 * p * p + 20 * p * p * p;
+        row.q = std::min(1.0, 4 * p * p + 20 * p * p * p + 200 * p * p * p * p);
+        if (k < 3) {
+            row.low = *row.q * 0.9;
+            row.high = *row.q * 1.1;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+int Near(const QImage& image, QColor colour, int tolerance, int* leftmost_y = nullptr,
+         int* rightmost_y = nullptr) {
+    int count = 0;
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) >
+                tolerance)
+                continue;
+            ++count;
+            if (x < left && leftmost_y) {
+                left = x;
+                *leftmost_y = y;
+            }
+            if (x > right && rightmost_y) {
+                right = x;
+                *rightmost_y = y;
+            }
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+class DisconnectionPlotTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
+
+    void drawsTheCurvesRisingOnLogLogAxes() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("plot.png");
+        dualcut::WriteDisconnectionPlot(GridLikeRows(), path.toStdString());
+        QImage image(path);
+        QCOMPARE(image.size(), QSize(1600, 1040));
+        QCOMPARE(image.pixelColor(5, 5), QColor(Qt::white));
+        int q_left = 0;
+        int q_right = 0;
+        QVERIFY(Near(image, QColor(0x1f, 0x5f, 0xbf), 30, &q_left, &q_right) > 500);
+        // Larger p, larger Q: the right end of the curve is higher in the picture.
+        QVERIFY(q_right < q_left - 300);
+        QVERIFY(Near(image, QColor(0xd9, 0x5f, 0x0e), 30) > 200);
+        QVERIFY(Near(image, QColor(0x2c, 0x9c, 0x3c), 30) > 200);
+        // The interval band: the curve's colour faded over white.
+        QVERIFY(Near(image, QColor(0xc7, 0xd7, 0xef), 20) > 200);
+    }
+
+    void writesSvgAndRefusesOtherFiles() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("plot.svg");
+        std::vector<dualcut::PlotRow> rows = GridLikeRows();
+        rows[5].estimate.reset();
+        dualcut::WriteDisconnectionPlot(rows, path.toStdString());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray svg = file.readAll();
+        QVERIFY(svg.contains("<svg"));
+        QVERIFY(svg.contains("polyline") || svg.contains("<path"));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            dualcut::WriteDisconnectionPlot(rows, dir.filePath("plot.jpg").toStdString()));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error, dualcut::WriteDisconnectionPlot(rows, "/nonexistent/dir/plot.png"));
+    }
+};
+
+QTEST_MAIN(DisconnectionPlotTest)
+#include "disconnection_plot_test.moc"
