@@ -14,7 +14,7 @@ DUALCUT_BUILD_PACKAGES=(
 # screenshots and the end-to-end test, the accessibility bus, the validators and lintian.
 DUALCUT_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format clang-tidy python3
   xvfb xauth fonts-dejavu-core
   dbus at-spi2-core python3-pyatspi
   desktop-file-utils appstream dpkg-dev lintian

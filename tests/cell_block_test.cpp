@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"BlankRowWithoutTabs", "1 2\n   \n3", {{"1", "2"}, {""}, {"3"}}},
         ParseCase{"OneCell", "7\n", {{"7"}}}, ParseCase{"OneLineEnd", "\n", {{""}}},
         ParseCase{"Ragged", "1\t2\t3\n4\n", {{"1", "2", "3"}, {"4"}}}, ParseCase{"Empty", "", {}}),
-    [](const testing::TestParamInfo<ParseCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ParseCase>& test) { return test.param.name; });
 
 TEST(CellBlockFormat, TabsBetweenCellsAndLineEndAfterEachRow) {
     const CellBlock block{{"0", "0.5", ""}, {"", "12", "-1"}};

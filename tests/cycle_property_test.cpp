@@ -15,7 +15,7 @@ namespace dualcut::testing {
 namespace {
 
 struct Graph {
-    int n;
+    std::size_t n;
     std::vector<std::vector<double>> weight;  // 0 where there is no edge
 };
 
@@ -25,13 +25,13 @@ struct CycleSum {
 };
 
 // Cycles of the given length, each found once per direction from its smallest vertex.
-CycleSum EnumerateCycles(const Graph& g, int length) {
+CycleSum EnumerateCycles(const Graph& g, std::size_t length) {
     CycleSum sum;
-    std::vector<int> path;
+    std::vector<std::size_t> path;
     std::vector<bool> used(g.n, false);
     auto extend = [&](auto&& self, double product) -> void {
-        const int last = path.back();
-        if (static_cast<int>(path.size()) == length) {
+        const std::size_t last = path.back();
+        if (path.size() == length) {
             const double closing = g.weight[last][path.front()];
             if (closing != 0) {
                 sum.count += 1;
@@ -39,7 +39,7 @@ CycleSum EnumerateCycles(const Graph& g, int length) {
             }
             return;
         }
-        for (int v = path.front() + 1; v < g.n; ++v) {
+        for (std::size_t v = path.front() + 1; v < g.n; ++v) {
             if (used[v] || g.weight[last][v] == 0) continue;
             used[v] = true;
             path.push_back(v);
@@ -48,7 +48,7 @@ CycleSum EnumerateCycles(const Graph& g, int length) {
             used[v] = false;
         }
     };
-    for (int start = 0; start < g.n; ++start) {
+    for (std::size_t start = 0; start < g.n; ++start) {
         path = {start};
         used.assign(g.n, false);
         used[start] = true;
@@ -70,12 +70,12 @@ TEST(CycleProperty, CountsAndConstantsMatchEnumeratedCycles) {
     int wanted[6] = {40, 0, 0, 200, 200, 150};  // by shortest cycle length; 0: none up to 5
     int checked = 0;
     for (int attempt = 0; attempt < 200000 && checked < 590; ++attempt) {
-        const int n = std::uniform_int_distribution<int>(3, 9)(random);
+        const std::size_t n = std::uniform_int_distribution<std::size_t>(3, 9)(random);
         const double density = std::uniform_real_distribution<double>(0.1, 0.6)(random);
         const bool integral = attempt % 2 == 0;
         Graph g{n, std::vector<std::vector<double>>(n, std::vector<double>(n, 0))};
-        for (int i = 0; i < n; ++i) {
-            for (int j = i + 1; j < n; ++j) {
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = i + 1; j < n; ++j) {
                 if (std::bernoulli_distribution(density)(random)) {
                     g.weight[i][j] = g.weight[j][i] =
                         integral ? std::uniform_int_distribution<int>(1, 5)(random)
@@ -83,9 +83,9 @@ TEST(CycleProperty, CountsAndConstantsMatchEnumeratedCycles) {
                 }
             }
         }
-        int girth = 0;
+        std::size_t girth = 0;
         CycleSum expected;
-        for (int length = 3; length <= 5 && girth == 0; ++length) {
+        for (std::size_t length = 3; length <= 5 && girth == 0; ++length) {
             expected = EnumerateCycles(g, length);
             if (expected.count > 0) girth = length;
         }
@@ -93,12 +93,14 @@ TEST(CycleProperty, CountsAndConstantsMatchEnumeratedCycles) {
         --wanted[girth];
         ++checked;
 
-        EstimateCase c(n, "0.5");
-        for (int i = 0; i < n; ++i) {
-            for (int j = 0; j < n; ++j) {
+        EstimateCase c(static_cast<int>(n), "0.5");
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = 0; j < n; ++j) {
                 if (g.weight[i][j] != 0) {
-                    c.A(i + 1, j + 1) = '1';  // "1" trips GCC bug 105329 at -O3
-                    c.W(i + 1, j + 1) = Text(g.weight[i][j]);
+                    const int row = static_cast<int>(i) + 1;
+                    const int column = static_cast<int>(j) + 1;
+                    c.A(row, column) = '1';  // "1" trips GCC bug 105329 at -O3
+                    c.W(row, column) = Text(g.weight[i][j]);
                 }
             }
         }
@@ -122,7 +124,7 @@ TEST(CycleProperty, CountsAndConstantsMatchEnumeratedCycles) {
             EXPECT_NEAR(estimate, expected.weight * std::pow(0.5, girth), 1e-12 * estimate);
         }
     }
-    for (int length : {0, 3, 4, 5})
+    for (const std::size_t length : {0u, 3u, 4u, 5u})
         EXPECT_EQ(wanted[length], 0) << "too few graphs of girth " << length;
 }
 

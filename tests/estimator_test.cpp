@@ -46,6 +46,7 @@ std::vector<Edge> DodecahedronEdges() {
         pairs.insert(std::minmax(i, (i + lcf[i % 10] + 20) % 20));
     }
     std::vector<Edge> edges;
+    edges.reserve(pairs.size());
     for (auto [u, v] : pairs)
         edges.push_back({u + 1, v + 1});
     return edges;

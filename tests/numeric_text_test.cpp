@@ -101,8 +101,7 @@ TEST(TextToInt, RejectsMalformedAndOutOfRangeTexts) {
         "5 ",
         "5\r",
         "\t5",
-        "\xC2\xA0"
-        "5",
+        "\u00A05",  // a no-break space, then 5
         "1 000",
         "1.0",
         "1e3",

@@ -41,22 +41,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(ParseCellBlock(FormatCellBlock(block)) == block, "a copied block does not parse back");
 
     constexpr int kLast = 10;
-    std::vector<std::string> grid((kLast + 1) * (kLast + 1), "old");
+    constexpr std::size_t kSide = kLast + 1;
+    std::vector<std::string> grid(kSide * kSide, "old");
+    const auto cell = [&](int r, int c) -> std::string& {
+        return grid[static_cast<std::size_t>(r) * kSide + static_cast<std::size_t>(c)];
+    };
     const auto rect = PlaceBlock(measured, row, column, 1, kLast);
     if (!rect) return 0;
     Check(rect->top >= 1 && rect->left >= 1 && rect->Bottom() <= kLast && rect->Right() <= kLast,
           "placed outside the data cells");
-    WriteBlock(block, *rect, [&](int r, int c, const std::string& cell) {
+    WriteBlock(block, *rect, [&](int r, int c, const std::string& text) {
         Check(r >= rect->top && r <= rect->Bottom() && c >= rect->left && c <= rect->Right(),
               "wrote outside the placed rectangle");
-        grid[static_cast<std::size_t>(r * (kLast + 1) + c)] = cell;
+        cell(r, c) = text;
     });
     for (int r = 0; r <= kLast; ++r) {
         for (int c = 0; c <= kLast; ++c) {
             const bool inside =
                 r >= rect->top && r <= rect->Bottom() && c >= rect->left && c <= rect->Right();
-            const auto& cell = grid[static_cast<std::size_t>(r * (kLast + 1) + c)];
-            if (!inside) Check(cell == "old", "a cell outside the block changed");
+            if (!inside) Check(cell(r, c) == "old", "a cell outside the block changed");
         }
     }
     return 0;

@@ -93,7 +93,7 @@ inline SeenBox WatchForErrorBox(QWidget* window, const std::function<void()>& ac
         seen.title = box->windowTitle();
         seen.text = box->text();
         seen.icon = box->icon();
-        seen.buttons = box->buttons().size();
+        seen.buttons = static_cast<int>(box->buttons().size());
         seen.okButton = box->button(QMessageBox::Ok) != nullptr;
         seen.windowBlocked = QApplication::activeModalWidget() != window;
         if (seen.okButton) QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);

@@ -14,31 +14,38 @@ class MemorySlots : public TWindowSlots {
 public:
     static constexpr int kSide = MaxN + 1;
 
-    std::array<std::vector<std::string>, 2> cells{std::vector<std::string>(kSide * kSide),
-                                                  std::vector<std::string>(kSide* kSide)};
+    static constexpr std::size_t kCells = std::size_t{kSide} * kSide;
+
+    std::array<std::vector<std::string>, 2> cells{std::vector<std::string>(kCells),
+                                                  std::vector<std::string>(kCells)};
     std::string p;
     std::array<std::string, 5> results;
     char separator = '.';
 
     std::string CellText(Grid grid, int row, int column) const override {
-        return cells[Index(grid)][row * kSide + column];
+        return cells[Index(grid)][Offset(row, column)];
     }
     void SetCellText(Grid grid, int row, int column, const std::string& text) override {
-        cells[Index(grid)][row * kSide + column] = text;
+        cells[Index(grid)][Offset(row, column)] = text;
     }
     std::string PText() const override { return p; }
     void SetResult(ResultSlot slot, const std::string& text) override {
-        results[static_cast<int>(slot)] = text;
+        results[static_cast<std::size_t>(slot)] = text;
     }
     char DecimalSeparator() const override { return separator; }
 
-    const std::string& Result(ResultSlot slot) const { return results[static_cast<int>(slot)]; }
+    const std::string& Result(ResultSlot slot) const {
+        return results[static_cast<std::size_t>(slot)];
+    }
     std::string& Cell(Grid grid, int row, int column) {
-        return cells[Index(grid)][row * kSide + column];
+        return cells[Index(grid)][Offset(row, column)];
     }
 
 private:
-    static int Index(Grid grid) { return grid == Grid::Adjacency ? 0 : 1; }
+    static std::size_t Index(Grid grid) { return grid == Grid::Adjacency ? 0 : 1; }
+    static std::size_t Offset(int row, int column) {
+        return static_cast<std::size_t>(row) * kSide + static_cast<std::size_t>(column);
+    }
 };
 
 }  // namespace dualcut
