@@ -54,7 +54,7 @@ public:
         while (true) {
             const std::uint32_t entry = table_[at];
             if (entry == 0) break;
-            if (keys_[entry - 1] == key) return &values_[(entry - 1) * width_];
+            if (keys_[entry - 1] == key) return &values_[std::size_t{entry - 1} * width_];
             at = (at + 1) & (table_.size() - 1);
         }
         table_[at] = static_cast<std::uint32_t>(keys_.size() + 1);

@@ -20,7 +20,7 @@ namespace dualcut {
 namespace {
 
 constexpr int kBatch = 256;
-constexpr std::uint64_t kMinimumSamples = 8 * kBatch;
+constexpr std::uint64_t kMinimumSamples = std::uint64_t{8} * kBatch;
 
 struct Link {
     int u;
