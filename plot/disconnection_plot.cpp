@@ -63,6 +63,16 @@ void Render(QGraphicsScene& scene, const std::string& path) {
     if (!image.save(file, "PNG")) throw std::runtime_error("cannot write " + path);
 }
 
+QtMessageHandler previous_handler = nullptr;
+
+// A machine without a desktop session has no runtime directory; Qt makes one of its own and
+// says so, which is noise for a command that only draws a picture.
+void QuietAboutRuntimeDirectory(QtMsgType type, const QMessageLogContext& context,
+                                const QString& message) {
+    if (message.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set")) return;
+    if (previous_handler) previous_handler(type, context, message);
+}
+
 }  // namespace
 
 void WriteDisconnectionPlot(const std::vector<PlotRow>& rows, const std::string& path) {
@@ -72,7 +82,9 @@ void WriteDisconnectionPlot(const std::vector<PlotRow>& rows, const std::string&
         static int argc = 1;
         static char name[] = "dualcut-cli";
         static char* argv[] = {name, nullptr};
+        previous_handler = qInstallMessageHandler(QuietAboutRuntimeDirectory);
         application = std::make_unique<QApplication>(argc, argv);
+        qInstallMessageHandler(previous_handler);
     }
 
     auto* chart = new QChart;
