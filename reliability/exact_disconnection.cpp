@@ -1,8 +1,8 @@
 #include "exact_disconnection.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 
 #include "frontier_order.h"
 #include "planar_dual.h"
@@ -18,19 +18,22 @@ constexpr int kMaxOpen = 16;  // labels of the open vertices are packed 4 bits e
 
 using Key = std::uint64_t;
 
-int Label(Key key, int slot) {
-    return static_cast<int>((key >> (4 * slot)) & 0xF);
+using Slot = std::size_t;  // position of an open vertex in the key
+
+unsigned Label(Key key, Slot slot) {
+    return static_cast<unsigned>((key >> (4 * slot)) & 0xF);
 }
 
 // Renumbers the labels in order of first appearance, so equal partitions get equal keys.
-Key Canonical(Key key, int slots) {
-    int map[16];
-    std::fill(std::begin(map), std::end(map), -1);
-    int next = 0;
+Key Canonical(Key key, Slot slots) {
+    constexpr unsigned kUnset = 16;
+    unsigned map[16];
+    std::fill(std::begin(map), std::end(map), kUnset);
+    unsigned next = 0;
     Key out = 0;
-    for (int s = 0; s < slots; ++s) {
-        int& label = map[Label(key, s)];
-        if (label < 0) label = next++;
+    for (Slot s = 0; s < slots; ++s) {
+        unsigned& label = map[Label(key, s)];
+        if (label == kUnset) label = next++;
         out |= static_cast<Key>(label) << (4 * s);
     }
     return out;
@@ -41,7 +44,7 @@ Key Canonical(Key key, int slots) {
 // after degree D + 1.
 class Generation {
 public:
-    explicit Generation(int width) : width_(width) {}
+    explicit Generation(std::size_t width) : width_(width) {}
 
     std::size_t size() const { return keys_.size(); }
     Key key(std::size_t i) const { return keys_[i]; }
@@ -98,7 +101,7 @@ private:
         stale_ = false;
     }
 
-    int width_;
+    std::size_t width_;
     std::vector<Key> keys_;
     std::vector<double> values_;
     std::vector<std::uint32_t> table_;  // open addressing: state index + 1, 0 when empty
@@ -107,55 +110,54 @@ private:
 
 class FrontierProgram {
 public:
-    FrontierProgram(Event event, std::span<const double> ps, int degree)
+    FrontierProgram(Event event, std::span<const double> ps, std::size_t degree)
         : event_(event),
           ps_(ps.begin(), ps.end()),
           degree_(degree),
-          width_(static_cast<int>(ps.size()) + degree + 1),
+          width_(ps.size() + degree + 1),
           result_(width_, 0.0),
           old_(width_),
           new_(width_) {}
 
     // Runs over the graph in the given order; false when the states outgrow the budget.
-    bool Run(const FailureGraph& graph, const std::vector<int>& order, std::size_t budget) {
-        const int n = graph.vertices;
-        std::vector<int> position(n);
-        for (int i = 0; i < n; ++i)
+    bool Run(const FailureGraph& graph, const std::vector<std::size_t>& order, std::size_t budget) {
+        const std::size_t n = graph.vertices;
+        std::vector<std::size_t> position(n);
+        for (std::size_t i = 0; i < n; ++i)
             position[order[i]] = i;
         std::vector<std::vector<const FailureEdge*>> arriving(n);  // edges taken at each step
-        std::vector<int> last(n);                                  // step of a vertex's last edge
-        for (int i = 0; i < n; ++i)
+        std::vector<std::size_t> last(n);                          // step of a vertex's last edge
+        for (std::size_t i = 0; i < n; ++i)
             last[order[i]] = i;
         for (const FailureEdge& e : graph.edges) {
             if (e.u == e.v) continue;  // a loop never closes a cut, and fails alone as no cycle
-            const int later = std::max(position[e.u], position[e.v]);
+            const std::size_t later = std::max(position[e.u], position[e.v]);
             arriving[later].push_back(&e);
             last[e.u] = std::max(last[e.u], later);
             last[e.v] = std::max(last[e.v], later);
         }
         const std::size_t bytes_per_state = sizeof(Key) + width_ * sizeof(double) + 16;
 
-        std::vector<int> open;  // vertices in slot order
+        std::vector<std::size_t> open;  // vertices in slot order
         double* start = old_.Slot(0);
         std::fill(start, start + ps_.size(), 1.0);
         start[ps_.size()] = 1.0;
-        for (int step = 0; step < n; ++step) {
-            const int v = order[step];
-            open.push_back(v);
-            AddVertex(static_cast<int>(open.size()));
+        for (std::size_t step = 0; step < n; ++step) {
+            open.push_back(order[step]);
+            AddVertex(open.size());
             for (const FailureEdge* e : arriving[step]) {
-                const auto slot = [&open](int u) {
-                    return static_cast<int>(std::find(open.begin(), open.end(), u) - open.begin());
+                const auto slot = [&open](std::size_t u) {
+                    return static_cast<Slot>(std::find(open.begin(), open.end(), u) - open.begin());
                 };
-                TakeEdge(slot(e->u), slot(e->v), static_cast<int>(open.size()), e->weight);
+                TakeEdge(slot(e->u), slot(e->v), open.size(), e->weight);
                 states_ = std::max(states_, old_.size());
                 if ((old_.size() + new_.size()) * bytes_per_state > budget) return false;
             }
-            for (int s = static_cast<int>(open.size()) - 1; s >= 0; --s) {
+            for (Slot s = open.size(); s-- > 0;) {
                 if (last[open[s]] > step) continue;
                 const bool others_remain = open.size() > 1 || step + 1 < n;
-                CloseVertex(s, static_cast<int>(open.size()), others_remain);
-                open.erase(open.begin() + s);
+                CloseVertex(s, open.size(), others_remain);
+                open.erase(open.begin() + static_cast<std::ptrdiff_t>(s));
             }
         }
         return true;
@@ -166,11 +168,11 @@ public:
 
 private:
     // The new vertex is a block of its own.
-    void AddVertex(int slots) {
+    void AddVertex(Slot slots) {
         for (std::size_t i = 0; i < old_.size(); ++i) {
             Key key = old_.key(i);
-            int labels = 0;
-            for (int s = 0; s + 1 < slots; ++s)
+            unsigned labels = 0;
+            for (Slot s = 0; s + 1 < slots; ++s)
                 labels = std::max(labels, Label(key, s) + 1);
             key |= static_cast<Key>(labels) << (4 * (slots - 1));
             Accumulate(new_.Append(key), old_.values(i), Factor::One, 0);
@@ -178,15 +180,15 @@ private:
         Swap();
     }
 
-    void TakeEdge(int a, int b, int slots, double weight) {
+    void TakeEdge(Slot a, Slot b, Slot slots, double weight) {
         // On the dual a failed edge joins blocks; on the network a working one does.
         const Factor joins = event_ == Event::FailedCycle ? Factor::Fails : Factor::Works;
         const Factor stays = event_ == Event::FailedCycle ? Factor::Works : Factor::Fails;
         for (std::size_t i = 0; i < old_.size(); ++i) {
             const Key key = old_.key(i);
             const double* x = old_.values(i);
-            const int la = Label(key, a);
-            const int lb = Label(key, b);
+            const unsigned la = Label(key, a);
+            const unsigned lb = Label(key, b);
             if (la == lb) {
                 if (event_ == Event::NetworkSplit) {
                     Accumulate(new_.Slot(key), x, Factor::One, weight);
@@ -197,8 +199,8 @@ private:
                 continue;
             }
             Key merged = 0;
-            for (int s = 0; s < slots; ++s) {
-                const int l = Label(key, s);
+            for (Slot s = 0; s < slots; ++s) {
+                const unsigned l = Label(key, s);
                 merged |= static_cast<Key>(l == lb ? la : l) << (4 * s);
             }
             Accumulate(new_.Slot(Canonical(merged, slots)), x, joins, weight);
@@ -207,12 +209,12 @@ private:
         Swap();
     }
 
-    void CloseVertex(int slot, int slots, bool others_remain) {
+    void CloseVertex(Slot slot, Slot slots, bool others_remain) {
         for (std::size_t i = 0; i < old_.size(); ++i) {
             const Key key = old_.key(i);
-            const int label = Label(key, slot);
+            const unsigned label = Label(key, slot);
             bool alone = true;
-            for (int s = 0; s < slots; ++s)
+            for (Slot s = 0; s < slots; ++s)
                 if (s != slot && Label(key, s) == label) alone = false;
             if (alone && event_ == Event::NetworkSplit) {
                 // Its component is complete: the network is split unless it is everything.
@@ -233,20 +235,20 @@ private:
         const std::size_t np = ps_.size();
         switch (factor) {
             case Factor::One:
-                for (int k = 0; k < width_; ++k)
+                for (std::size_t k = 0; k < width_; ++k)
                     target[k] += x[k];
                 return;
             case Factor::Fails:
                 for (std::size_t k = 0; k < np; ++k)
                     target[k] += x[k] * (weight * ps_[k]);
-                for (int d = degree_; d >= 1; --d)
+                for (std::size_t d = degree_; d >= 1; --d)
                     target[np + d] += weight * x[np + d - 1];
                 return;
             case Factor::Works:
                 for (std::size_t k = 0; k < np; ++k)
                     target[k] += x[k] * (1 - weight * ps_[k]);
                 target[np] += x[np];
-                for (int d = degree_; d >= 1; --d)
+                for (std::size_t d = degree_; d >= 1; --d)
                     target[np + d] += x[np + d] - weight * x[np + d - 1];
                 return;
         }
@@ -259,8 +261,8 @@ private:
 
     Event event_;
     std::vector<double> ps_;
-    int degree_;
-    int width_;
+    std::size_t degree_;
+    std::size_t width_;
     std::vector<double> result_;
     Generation old_;
     Generation new_;
@@ -292,14 +294,14 @@ std::optional<ExactDisconnection> ExactDisconnectionProbability(const FailureGra
     out.frontier = order.width;
     if (order.width > kMaxOpen) return std::nullopt;
 
-    FrontierProgram program(out.on_network ? Event::NetworkSplit : Event::FailedCycle, ps,
-                            out.order + 1);
+    const auto degree = static_cast<std::size_t>(out.order) + 1;
+    FrontierProgram program(out.on_network ? Event::NetworkSplit : Event::FailedCycle, ps, degree);
     if (!program.Run(out.on_network ? *network : dual, order.vertices, memory_budget))
         return std::nullopt;
     const std::vector<double>& result = program.result();
-    std::copy(result.begin(), result.begin() + ps.size(), out.q.begin());
-    out.leading = result[ps.size() + out.order];
-    out.next = result[ps.size() + out.order + 1];
+    std::copy_n(result.begin(), ps.size(), out.q.begin());
+    out.leading = result[ps.size() + degree - 1];
+    out.next = result[ps.size() + degree];
     out.states = program.states();
     return out;
 }

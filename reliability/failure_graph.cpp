@@ -12,7 +12,7 @@
 namespace dualcut {
 namespace {
 
-std::string Cell(const char* matrix, int i, int j) {
+std::string Cell(const char* matrix, std::size_t i, std::size_t j) {
     std::ostringstream out;
     out << matrix << " (" << i + 1 << ", " << j + 1 << ")";
     return out.str();
@@ -28,15 +28,14 @@ std::string Number(T value) {
 
 }  // namespace
 
-FailureGraph DualFromMatrices(int n, std::span<const int> adjacency,
+FailureGraph DualFromMatrices(std::size_t n, std::span<const int> adjacency,
                               std::span<const double> weights, std::span<const double> ps) {
-    const auto size = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
-    if (n < 0 || adjacency.size() != size || weights.size() != size)
+    if (adjacency.size() != n * n || weights.size() != n * n)
         throw std::invalid_argument("DualFromMatrices: matrices do not have n×n cells");
     FailureGraph graph;
     graph.vertices = n;
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j) {
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) {
             const int a = adjacency[i * n + j];
             const double w = weights[i * n + j];
             if (i == j && a != 0)
@@ -76,29 +75,30 @@ FailureGraph DualFromMatrices(int n, std::span<const int> adjacency,
 }
 
 int ShortestCycle(const FailureGraph& graph) {
-    std::map<std::pair<int, int>, int> multiplicity;
+    std::map<std::pair<std::size_t, std::size_t>, int> multiplicity;
     for (const FailureEdge& e : graph.edges)
         if (++multiplicity[std::minmax(e.u, e.v)] > 1) return 2;
-    std::vector<std::vector<int>> neighbours(graph.vertices);
+    std::vector<std::vector<std::size_t>> neighbours(graph.vertices);
     for (const FailureEdge& e : graph.edges) {
         neighbours[e.u].push_back(e.v);
         neighbours[e.v].push_back(e.u);
     }
     // A breadth-first search from every vertex: a non-tree edge closes a walk of length
     // d(u) + d(v) + 1, and from a vertex on a shortest cycle that walk is the cycle itself.
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
     int best = std::numeric_limits<int>::max();
     std::vector<int> depth(graph.vertices);
-    std::vector<int> parent(graph.vertices);
-    for (int root = 0; root < graph.vertices; ++root) {
+    std::vector<std::size_t> parent(graph.vertices);
+    for (std::size_t root = 0; root < graph.vertices; ++root) {
         std::fill(depth.begin(), depth.end(), -1);
         depth[root] = 0;
-        parent[root] = -1;
-        std::deque<int> queue{root};
+        parent[root] = kNone;
+        std::deque<std::size_t> queue{root};
         while (!queue.empty()) {
-            const int u = queue.front();
+            const std::size_t u = queue.front();
             queue.pop_front();
             if (2 * depth[u] + 1 >= best) break;
-            for (int v : neighbours[u]) {
+            for (std::size_t v : neighbours[u]) {
                 if (depth[v] < 0) {
                     depth[v] = depth[u] + 1;
                     parent[v] = u;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -8,14 +9,14 @@ namespace dualcut {
 
 // One edge of a graph whose edges fail independently: it fails with probability weight·p.
 struct FailureEdge {
-    int u = 0;
-    int v = 0;
+    std::size_t u = 0;
+    std::size_t v = 0;
     double weight = 0;
 };
 
 // A multigraph on the vertices 0..vertices−1; parallel edges are separate entries.
 struct FailureGraph {
-    int vertices = 0;
+    std::size_t vertices = 0;
     std::vector<FailureEdge> edges;
 };
 
@@ -31,7 +32,7 @@ public:
 // diagonals, multiplicities non-negative, and weight·p within [0, 1] on every edge for every p
 // given. Edges of weight 0 never fail and are left out. Throws InvalidDual naming the first
 // offending cell in row order (rows and columns counted from 1).
-FailureGraph DualFromMatrices(int n, std::span<const int> adjacency,
+FailureGraph DualFromMatrices(std::size_t n, std::span<const int> adjacency,
                               std::span<const double> weights, std::span<const double> ps);
 
 // Length of the shortest cycle (a pair of parallel edges is a cycle of length 2), or 0 when the

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 namespace dualcut {
@@ -16,27 +15,27 @@ double Catalan(int k) {
     return c;
 }
 
-FrontierOrder GreedyFrom(const std::vector<std::vector<int>>& neighbours, int start) {
-    const int n = static_cast<int>(neighbours.size());
-    std::vector<int> open_edges(n);  // edges not yet taken
-    for (int v = 0; v < n; ++v)
-        open_edges[v] = static_cast<int>(neighbours[v].size());
-    std::vector<int> to_placed(n, 0);  // edges to vertices already placed
+FrontierOrder GreedyFrom(const std::vector<std::vector<std::size_t>>& neighbours,
+                         std::size_t start) {
+    const std::size_t n = neighbours.size();
+    std::vector<std::size_t> open_edges(n);  // edges not yet taken
+    for (std::size_t v = 0; v < n; ++v)
+        open_edges[v] = neighbours[v].size();
+    std::vector<std::size_t> to_placed(n, 0);  // edges to vertices already placed
     std::vector<bool> placed(n, false);
-    std::vector<int> seen(n, -1);
-    std::vector<int> count(n, 0);
+    std::vector<std::size_t> seen(n, 0);
+    std::vector<std::size_t> count(n, 0);
     FrontierOrder order;
     int open = 0;
-    int stamp = 0;
-    int next = start;
-    for (int step = 0; step < n; ++step) {
-        const int v = next;
+    std::size_t stamp = 0;
+    std::size_t next = start;
+    for (std::size_t step = 0; step < n; ++step) {
+        const std::size_t v = next;
         placed[v] = true;
         order.vertices.push_back(v);
-        const int taken = to_placed[v];
         order.width = std::max(order.width, open + 1);
-        order.cost += Catalan(open + 1) * (1 + taken);
-        for (int u : neighbours[v]) {
+        order.cost += Catalan(open + 1) * static_cast<double>(1 + to_placed[v]);
+        for (std::size_t u : neighbours[v]) {
             if (placed[u] && u != v) {
                 if (--open_edges[u] == 0) --open;
                 --open_edges[v];
@@ -47,33 +46,34 @@ FrontierOrder GreedyFrom(const std::vector<std::vector<int>>& neighbours, int st
         if (open_edges[v] > 0) ++open;
 
         // The next vertex: fewest vertices left open, then most edges taken, then lowest index.
-        next = -1;
+        constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+        next = kNone;
         int best_open = std::numeric_limits<int>::max();
-        int best_taken = -1;
-        const auto consider = [&](int x) {
+        std::size_t best_taken = 0;
+        const auto consider = [&](std::size_t x) {
             int closes = 0;
             ++stamp;
-            for (int u : neighbours[x]) {
+            for (std::size_t u : neighbours[x]) {
                 if (!placed[u] || seen[u] == stamp) continue;
                 seen[u] = stamp;
                 count[u] = 0;
-                for (int w : neighbours[x])
+                for (std::size_t w : neighbours[x])
                     if (w == u) ++count[u];
                 if (open_edges[u] == count[u]) ++closes;
             }
-            const int self = open_edges[x] - to_placed[x] > 0 ? 1 : 0;
+            const int self = open_edges[x] > to_placed[x] ? 1 : 0;
             const int after = open - closes + self;
-            if (after < best_open || (after == best_open && to_placed[x] > best_taken) ||
-                (after == best_open && to_placed[x] == best_taken && x < next)) {
+            if (next == kNone || after < best_open ||
+                (after == best_open && to_placed[x] > best_taken)) {
                 best_open = after;
                 best_taken = to_placed[x];
                 next = x;
             }
         };
-        for (int x = 0; x < n; ++x)
+        for (std::size_t x = 0; x < n; ++x)
             if (!placed[x] && to_placed[x] > 0) consider(x);
-        if (next < 0)
-            for (int x = 0; x < n; ++x)
+        if (next == kNone)
+            for (std::size_t x = 0; x < n; ++x)
                 if (!placed[x]) consider(x);
     }
     return order;
@@ -82,20 +82,19 @@ FrontierOrder GreedyFrom(const std::vector<std::vector<int>>& neighbours, int st
 }  // namespace
 
 FrontierOrder PlanFrontierOrder(const FailureGraph& graph) {
-    const int n = graph.vertices;
-    std::vector<std::vector<int>> neighbours(n);
+    const std::size_t n = graph.vertices;
+    std::vector<std::vector<std::size_t>> neighbours(n);
     for (const FailureEdge& e : graph.edges) {
         if (e.u == e.v) continue;
         neighbours[e.u].push_back(e.v);
         neighbours[e.v].push_back(e.u);
     }
+    if (n == 0) return FrontierOrder{};
     FrontierOrder best;
     best.cost = std::numeric_limits<double>::infinity();
-    if (n == 0) return FrontierOrder{};
-    const int starts = std::min(n, 48);
-    for (int s = 0; s < starts; ++s) {
-        FrontierOrder order =
-            GreedyFrom(neighbours, static_cast<int>(std::int64_t{s} * n / starts));
+    const std::size_t starts = std::min<std::size_t>(n, 48);
+    for (std::size_t s = 0; s < starts; ++s) {
+        FrontierOrder order = GreedyFrom(neighbours, s * n / starts);
         if (order.cost < best.cost) best = std::move(order);
     }
     return best;

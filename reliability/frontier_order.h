@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "failure_graph.h"
@@ -9,7 +10,7 @@ namespace dualcut {
 // A vertex order for a frontier program: each edge is taken when its later end arrives, and a
 // vertex stays open from its arrival until its last edge is taken.
 struct FrontierOrder {
-    std::vector<int> vertices;
+    std::vector<std::size_t> vertices;
     int width = 0;    // most vertices open at once
     double cost = 0;  // rough count of state updates, for comparing orders
 };

@@ -9,7 +9,7 @@
 namespace dualcut {
 
 double HypoexponentialTailByUniformisation(std::span<const double> rates) {
-    const int m = static_cast<int>(rates.size());
+    const std::size_t m = rates.size();
     if (m == 0) return 0;
     // The tail is at least Pr[Xm > 1]; anything well below that is noise.
     const double floor_value = std::exp(-rates[m - 1]);
@@ -20,23 +20,26 @@ double HypoexponentialTailByUniformisation(std::span<const double> rates) {
     std::vector<double> step(m, 0.0);
     std::vector<double> sum(m, 0.0);
     mass[0] = 1;
-    int lo = 0;
-    int hi = 1;  // stages lo..hi−1 may hold mass
+    std::size_t lo = 0;
+    std::size_t hi = 1;  // stages lo..hi−1 may hold mass
     double remaining = 1;
     constexpr double kLegMean = 30;  // expected jumps per leg: keeps e^(−mean) far from underflow
+    const auto at = [](std::vector<double>& v, std::size_t k) {
+        return v.begin() + static_cast<std::ptrdiff_t>(k);
+    };
     while (remaining > 0 && lo < hi) {
         const double rate = rates[lo];  // the largest rate among the live stages
         const double leg = std::min(remaining, kLegMean / rate);
         const double mean = rate * leg;
         // sum = Σ_n Poisson(n; mean) · mass·Pⁿ, P the jump chain uniformised at this rate.
-        std::copy(mass.begin() + lo, mass.begin() + hi, step.begin() + lo);
-        std::fill(sum.begin() + hi, sum.end(), 0.0);
+        std::copy(at(mass, lo), at(mass, hi), at(step, lo));
+        std::fill(at(sum, hi), sum.end(), 0.0);
         double weight = std::exp(-mean);
-        for (int k = lo; k < hi; ++k)
+        for (std::size_t k = lo; k < hi; ++k)
             sum[k] = weight * step[k];
-        for (int n = 1;; ++n) {
-            const int top = std::min(hi + 1, m);
-            for (int k = top - 1; k >= lo; --k) {
+        for (double n = 1;; ++n) {
+            const std::size_t top = std::min(hi + 1, m);
+            for (std::size_t k = top; k-- > lo;) {
                 const double move = k > lo ? step[k - 1] * (rates[k - 1] / rate) : 0;
                 const double stay = k < hi ? step[k] * (1 - rates[k] / rate) : 0;
                 step[k] = stay + move;
@@ -44,7 +47,7 @@ double HypoexponentialTailByUniformisation(std::span<const double> rates) {
             hi = top;
             weight *= mean / n;
             double total = 0;
-            for (int k = lo; k < hi; ++k) {
+            for (std::size_t k = lo; k < hi; ++k) {
                 sum[k] += weight * step[k];
                 total += step[k];
             }
@@ -52,13 +55,13 @@ double HypoexponentialTailByUniformisation(std::span<const double> rates) {
             if (n + 1 > mean && weight * total * mean / (n + 1 - mean) < negligible) break;
             if (total == 0) break;
         }
-        std::copy(sum.begin() + lo, sum.begin() + hi, mass.begin() + lo);
+        std::copy(at(sum, lo), at(sum, hi), at(mass, lo));
         remaining -= leg;
-        while (lo < hi && mass[lo] * m < negligible)
+        while (lo < hi && mass[lo] * static_cast<double>(m) < negligible)
             mass[lo++] = 0;
     }
     double tail = 0;
-    for (int k = lo; k < hi; ++k)
+    for (std::size_t k = lo; k < hi; ++k)
         tail += mass[k];
     return tail;
 }

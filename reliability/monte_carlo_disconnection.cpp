@@ -19,12 +19,12 @@
 namespace dualcut {
 namespace {
 
-constexpr int kBatch = 256;
-constexpr std::uint64_t kMinimumSamples = std::uint64_t{8} * kBatch;
+constexpr std::uint64_t kBatch = 256;
+constexpr std::uint64_t kMinimumSamples = 8 * kBatch;
 
 struct Link {
-    int u;
-    int v;
+    std::size_t u;
+    std::size_t v;
     double rate;  // an edge starts working at an exponential time of this rate: e^(−rate) = q
 };
 
@@ -35,10 +35,10 @@ std::uint64_t SplitMix(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-// One sampler per thread, reusing its buffers.
+// One sampler per thread, reusing its buffers. Needs at least two vertices.
 class Turnip {
 public:
-    Turnip(int vertices, const std::vector<Link>& links)
+    Turnip(std::size_t vertices, const std::vector<Link>& links)
         : n_(vertices),
           links_(links),
           times_(links.size()),
@@ -46,26 +46,27 @@ public:
           parent_(vertices),
           rank_(vertices),
           linked_at_(vertices),
-          drop_(vertices, 0.0) {}
+          drop_(vertices, 0.0),
+          stages_(vertices - 1) {}
 
     double Sample(std::mt19937_64& random) {
         std::exponential_distribution<double> exponential;
         for (std::size_t e = 0; e < links_.size(); ++e)
             times_[e] = exponential(random) / links_[e].rate;
-        std::iota(order_.begin(), order_.end(), 0);
+        std::iota(order_.begin(), order_.end(), std::size_t{0});
         std::sort(order_.begin(), order_.end(),
-                  [this](int a, int b) { return times_[a] < times_[b]; });
+                  [this](std::size_t a, std::size_t b) { return times_[a] < times_[b]; });
 
         // Union by rank without path compression keeps the merge index on every link, so the
         // merge that joined any two vertices can be read off the forest afterwards.
-        std::iota(parent_.begin(), parent_.end(), 0);
+        std::iota(parent_.begin(), parent_.end(), std::size_t{0});
         std::fill(rank_.begin(), rank_.end(), 0);
-        std::fill(linked_at_.begin(), linked_at_.end(), std::numeric_limits<int>::max());
-        int merges = 0;
-        for (int e : order_) {
+        std::fill(linked_at_.begin(), linked_at_.end(), kNever);
+        std::size_t merges = 0;
+        for (std::size_t e : order_) {
             if (merges == n_ - 1) break;
-            int a = Root(links_[e].u);
-            int b = Root(links_[e].v);
+            std::size_t a = Root(links_[e].u);
+            std::size_t b = Root(links_[e].v);
             if (a == b) continue;
             if (rank_[a] < rank_[b]) std::swap(a, b);
             parent_[b] = a;
@@ -77,9 +78,8 @@ public:
         std::fill(drop_.begin(), drop_.end(), 0.0);
         for (const Link& link : links_)
             drop_[JoinedAt(link.u, link.v)] += link.rate;
-        stages_.resize(n_ - 1);
         double rate = 0;
-        for (int k = n_ - 1; k >= 1; --k) {
+        for (std::size_t k = n_ - 1; k >= 1; --k) {
             rate += drop_[k];
             stages_[k - 1] = rate;
         }
@@ -87,14 +87,16 @@ public:
     }
 
 private:
-    int Root(int v) const {
+    static constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
+
+    std::size_t Root(std::size_t v) const {
         while (parent_[v] != v)
             v = parent_[v];
         return v;
     }
 
-    int JoinedAt(int u, int v) const {
-        int joined = 0;
+    std::size_t JoinedAt(std::size_t u, std::size_t v) const {
+        std::size_t joined = 0;
         while (u != v) {
             if (linked_at_[u] < linked_at_[v]) {
                 joined = linked_at_[u];
@@ -107,13 +109,13 @@ private:
         return joined;
     }
 
-    int n_;
+    std::size_t n_;
     const std::vector<Link>& links_;
     std::vector<double> times_;
-    std::vector<int> order_;
-    std::vector<int> parent_;
+    std::vector<std::size_t> order_;
+    std::vector<std::size_t> parent_;
     std::vector<int> rank_;
-    std::vector<int> linked_at_;
+    std::vector<std::size_t> linked_at_;
     std::vector<double> drop_;
     std::vector<double> stages_;
 };
@@ -123,39 +125,37 @@ struct BatchSums {
     double squares = 0;
 };
 
+std::size_t Find(std::vector<std::size_t>& parent, std::size_t v) {
+    while (parent[v] != v)
+        v = parent[v] = parent[parent[v]];
+    return v;
+}
+
 // The network with every edge that never fails contracted.
 FailureGraph Contracted(const FailureGraph& network, double p) {
-    std::vector<int> label(network.vertices);
-    std::iota(label.begin(), label.end(), 0);
-    const auto find = [&label](int v) {
-        while (label[v] != v)
-            v = label[v] = label[label[v]];
-        return v;
-    };
+    std::vector<std::size_t> label(network.vertices);
+    std::iota(label.begin(), label.end(), std::size_t{0});
     for (const FailureEdge& e : network.edges)
-        if (e.weight * p == 0) label[find(e.u)] = find(e.v);
+        if (e.weight * p == 0) label[Find(label, e.u)] = Find(label, e.v);
+    constexpr std::size_t kUnset = std::numeric_limits<std::size_t>::max();
     FailureGraph contracted;
-    std::vector<int> index(network.vertices, -1);
-    for (int v = 0; v < network.vertices; ++v)
-        if (index[find(v)] < 0) index[find(v)] = contracted.vertices++;
+    std::vector<std::size_t> index(network.vertices, kUnset);
+    for (std::size_t v = 0; v < network.vertices; ++v)
+        if (index[Find(label, v)] == kUnset) index[Find(label, v)] = contracted.vertices++;
     for (const FailureEdge& e : network.edges)
         if (e.weight * p > 0)
-            contracted.edges.push_back({index[find(e.u)], index[find(e.v)], e.weight});
+            contracted.edges.push_back(
+                {index[Find(label, e.u)], index[Find(label, e.v)], e.weight});
     return contracted;
 }
 
-bool Connected(int n, const std::vector<Link>& links) {
-    std::vector<int> parent(n);
-    std::iota(parent.begin(), parent.end(), 0);
-    const auto find = [&parent](int v) {
-        while (parent[v] != v)
-            v = parent[v] = parent[parent[v]];
-        return v;
-    };
-    int components = n;
+bool Connected(std::size_t n, const std::vector<Link>& links) {
+    std::vector<std::size_t> parent(n);
+    std::iota(parent.begin(), parent.end(), std::size_t{0});
+    std::size_t components = n;
     for (const Link& link : links) {
-        const int a = find(link.u);
-        const int b = find(link.v);
+        const std::size_t a = Find(parent, link.u);
+        const std::size_t b = Find(parent, link.v);
         if (a != b) {
             parent[a] = b;
             --components;
@@ -208,7 +208,7 @@ MonteCarloEstimate MonteCarloOnNetwork(const FailureGraph& network, double p,
             const std::uint64_t batch = next_batch++;
             std::mt19937_64 random(SplitMix(options.seed ^ SplitMix(batch)));
             BatchSums sums;
-            for (int i = 0; i < kBatch && !stop.load(); ++i) {
+            for (std::uint64_t i = 0; i < kBatch && !stop.load(); ++i) {
                 const double x = turnip.Sample(random);
                 sums.sum += x;
                 sums.squares += x * x;
@@ -220,6 +220,7 @@ MonteCarloEstimate MonteCarloOnNetwork(const FailureGraph& network, double p,
         }
     };
     std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(threads));
     for (int t = 0; t < threads; ++t)
         pool.emplace_back(work);
 

@@ -21,7 +21,7 @@ struct SmallDual {
 
 FailureGraph Petersen() {
     FailureGraph g{10, {}};
-    for (int i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < 5; ++i) {
         g.edges.push_back({i, (i + 1) % 5, 1});
         g.edges.push_back({i, i + 5, 2});
         g.edges.push_back({i + 5, (i + 2) % 5 + 5, 0.5});
@@ -131,8 +131,8 @@ TEST(ExactDisconnection, RefusesWhatWouldNotFit) {
     EXPECT_FALSE(
         ExactDisconnectionProbability(DualOf(Grid(8, 8)), std::vector<double>{0.01}, 4096));
     FailureGraph complete{20, {}};
-    for (int i = 0; i < 20; ++i)
-        for (int j = i + 1; j < 20; ++j)
+    for (std::size_t i = 0; i < 20; ++i)
+        for (std::size_t j = i + 1; j < 20; ++j)
             complete.edges.push_back({i, j, 1});
     EXPECT_FALSE(ExactDisconnectionProbability(complete, std::vector<double>{0.01}));
 }

@@ -112,8 +112,8 @@ TEST(PlanarDual, GivesFacesAndTheNetworkBack) {
     EXPECT_EQ(with_bridge->vertices, 2);
     EXPECT_EQ(with_bridge->edges.size(), 3u);
     FailureGraph k5{5, {}};
-    for (int i = 0; i < 5; ++i)
-        for (int j = i + 1; j < 5; ++j)
+    for (std::size_t i = 0; i < 5; ++i)
+        for (std::size_t j = i + 1; j < 5; ++j)
             k5.edges.push_back({i, j, 1});
     EXPECT_FALSE(PlanarDual(k5));
 }

@@ -18,14 +18,13 @@ using namespace dualcut::networks;
 
 // The same tail by uniformisation at the first rate over the whole unit of time, in long double.
 double PlainUniformisation(const std::vector<double>& rates) {
-    const int m = static_cast<int>(rates.size());
     const long double rate = rates[0];
-    std::vector<long double> step(m, 0.0L);
+    std::vector<long double> step(rates.size(), 0.0L);
     step[0] = 1;
     long double weight = std::exp(-rate);
     long double tail = weight;
     for (int n = 1; n < 20 * rate + 200; ++n) {
-        for (int k = m - 1; k >= 0; --k)
+        for (std::size_t k = rates.size(); k-- > 0;)
             step[k] =
                 step[k] * (1 - rates[k] / rate) + (k > 0 ? step[k - 1] * (rates[k - 1] / rate) : 0);
         weight *= rate / n;
@@ -59,10 +58,12 @@ TEST(HypoexponentialTail, ManyStagesOfFallingRates) {
     // Like merge sequences on a grid: rates from over a thousand down to a few, some repeated.
     std::vector<std::vector<double>> sequences(4);
     for (int k = 0; k < 60; ++k) {
+        const int fours = (59 - k) / 4;  // equal rates in runs of four, and of six
+        const int sixes = (59 - k) / 6;
         sequences[0].push_back(14 + 1200.0 * (59 - k) * (59 - k) / 3481);
-        sequences[1].push_back(6.9 * (2 + (59 - k) / 4));
+        sequences[1].push_back(6.9 * (2 + fours));
         sequences[2].push_back(0.3 + 0.05 * (59 - k));
-        sequences[3].push_back(2.3 * (2 + (59 - k) / 6));
+        sequences[3].push_back(2.3 * (2 + sixes));
     }
     for (const std::vector<double>& rates : sequences) {
         const double reference = PlainUniformisation(rates);
@@ -137,8 +138,8 @@ TEST(MonteCarlo, CertainAndImpossibleSplits) {
 
 TEST(MonteCarlo, RefusesANonPlanarDual) {
     FailureGraph k5{5, {}};
-    for (int i = 0; i < 5; ++i)
-        for (int j = i + 1; j < 5; ++j)
+    for (std::size_t i = 0; i < 5; ++i)
+        for (std::size_t j = i + 1; j < 5; ++j)
             k5.edges.push_back({i, j, 1});
     EXPECT_FALSE(MonteCarloDisconnection(k5, 0.01, {}));
 }

@@ -47,7 +47,7 @@ void Exact(benchmark::State& state, const Network& network, ExactSide side) {
         state.SkipWithError("too large");
         return;
     }
-    state.counters["N"] = dual.vertices;
+    state.counters["N"] = static_cast<double>(dual.vertices);
     state.counters["edges"] = static_cast<double>(dual.edges.size());
     state.counters["frontier"] = result->frontier;
     state.counters["states"] = static_cast<double>(result->states);

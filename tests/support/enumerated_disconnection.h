@@ -20,17 +20,17 @@ struct Enumerated {
 };
 
 inline bool ContainsCycle(const FailureGraph& g, std::uint32_t failed) {
-    std::vector<int> parent(g.vertices);
-    std::iota(parent.begin(), parent.end(), 0);
-    const auto find = [&parent](int v) {
+    std::vector<std::size_t> parent(g.vertices);
+    std::iota(parent.begin(), parent.end(), std::size_t{0});
+    const auto find = [&parent](std::size_t v) {
         while (parent[v] != v)
             v = parent[v];
         return v;
     };
     for (std::size_t e = 0; e < g.edges.size(); ++e) {
         if ((failed >> e & 1) == 0) continue;
-        const int a = find(g.edges[e].u);
-        const int b = find(g.edges[e].v);
+        const std::size_t a = find(g.edges[e].u);
+        const std::size_t b = find(g.edges[e].v);
         if (a == b) return true;
         parent[a] = b;
     }
@@ -38,7 +38,7 @@ inline bool ContainsCycle(const FailureGraph& g, std::uint32_t failed) {
 }
 
 inline Enumerated Enumerate(const FailureGraph& g, const std::vector<double>& ps) {
-    const int m = static_cast<int>(g.edges.size());
+    const std::size_t m = g.edges.size();
     Enumerated out;
     out.q.assign(ps.size(), 0.0);
     std::vector<std::uint32_t> cyclic;
@@ -47,7 +47,7 @@ inline Enumerated Enumerate(const FailureGraph& g, const std::vector<double>& ps
         cyclic.push_back(failed);
         for (std::size_t k = 0; k < ps.size(); ++k) {
             double probability = 1;
-            for (int e = 0; e < m; ++e) {
+            for (std::size_t e = 0; e < m; ++e) {
                 const double q = g.edges[e].weight * ps[k];
                 probability *= (failed >> e & 1) ? q : 1 - q;
             }
@@ -61,7 +61,7 @@ inline Enumerated Enumerate(const FailureGraph& g, const std::vector<double>& ps
         const int size = std::popcount(failed);
         double product = 1;
         double others = 0;
-        for (int e = 0; e < m; ++e) {
+        for (std::size_t e = 0; e < m; ++e) {
             if (failed >> e & 1)
                 product *= g.edges[e].weight;
             else

@@ -12,12 +12,12 @@
 // Planar networks for tests and benchmarks, with unit weights unless told otherwise.
 namespace dualcut::networks {
 
-inline FailureGraph Grid(int rows, int columns) {
+inline FailureGraph Grid(std::size_t rows, std::size_t columns) {
     FailureGraph g;
     g.vertices = rows * columns;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const int v = r * columns + c;
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::size_t v = r * columns + c;
             if (c + 1 < columns) g.edges.push_back({v, v + 1, 1});
             if (r + 1 < rows) g.edges.push_back({v, v + columns, 1});
         }
@@ -26,19 +26,19 @@ inline FailureGraph Grid(int rows, int columns) {
 }
 
 // A grid with one diagonal in every square.
-inline FailureGraph TriangulatedGrid(int rows, int columns) {
+inline FailureGraph TriangulatedGrid(std::size_t rows, std::size_t columns) {
     FailureGraph g = Grid(rows, columns);
-    for (int r = 0; r + 1 < rows; ++r)
-        for (int c = 0; c + 1 < columns; ++c)
+    for (std::size_t r = 0; r + 1 < rows; ++r)
+        for (std::size_t c = 0; c + 1 < columns; ++c)
             g.edges.push_back({r * columns + c, (r + 1) * columns + c + 1, 1});
     return g;
 }
 
 // Hub 0 and a rim of `spokes` vertices.
-inline FailureGraph Wheel(int spokes) {
+inline FailureGraph Wheel(std::size_t spokes) {
     FailureGraph g;
     g.vertices = spokes + 1;
-    for (int i = 1; i <= spokes; ++i) {
+    for (std::size_t i = 1; i <= spokes; ++i) {
         g.edges.push_back({0, i, 1});
         g.edges.push_back({i, i % spokes + 1, 1});
     }
@@ -46,11 +46,11 @@ inline FailureGraph Wheel(int spokes) {
 }
 
 // Two k-cycles, each vertex joined to two of the other: 2k vertices, 4k edges.
-inline FailureGraph Antiprism(int vertices) {
-    const int k = vertices / 2;
+inline FailureGraph Antiprism(std::size_t vertices) {
+    const std::size_t k = vertices / 2;
     FailureGraph g;
     g.vertices = 2 * k;
-    for (int i = 0; i < k; ++i) {
+    for (std::size_t i = 0; i < k; ++i) {
         g.edges.push_back({i, (i + 1) % k, 1});
         g.edges.push_back({k + i, k + (i + 1) % k, 1});
         g.edges.push_back({i, k + i, 1});
@@ -60,12 +60,12 @@ inline FailureGraph Antiprism(int vertices) {
 }
 
 // The Delaunay triangulation of random points in a square, from their Voronoi diagram.
-inline FailureGraph Delaunay(int points, unsigned seed) {
+inline FailureGraph Delaunay(std::size_t points, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> coordinate(0, 1 << 20);
     std::set<std::pair<int, int>> taken;
     std::vector<boost::polygon::point_data<int>> sites;
-    while (static_cast<int>(sites.size()) < points) {
+    while (sites.size() < points) {
         const int x = coordinate(random);
         const int y = coordinate(random);
         if (taken.insert({x, y}).second) sites.emplace_back(x, y);
@@ -75,8 +75,8 @@ inline FailureGraph Delaunay(int points, unsigned seed) {
     FailureGraph g;
     g.vertices = points;
     for (const auto& edge : diagram.edges()) {
-        const int a = static_cast<int>(edge.cell()->source_index());
-        const int b = static_cast<int>(edge.twin()->cell()->source_index());
+        const std::size_t a = edge.cell()->source_index();
+        const std::size_t b = edge.twin()->cell()->source_index();
         if (a < b) g.edges.push_back({a, b, 1});
     }
     return g;
