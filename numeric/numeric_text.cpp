@@ -39,6 +39,10 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool IsScalarValue(char32_t c) {
+    return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+}
+
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -93,7 +97,7 @@ std::string_view TakeDigits(std::string_view text, std::size_t& pos) {
     return text.substr(start, pos - start);
 }
 
-std::optional<DecimalText> ParseDecimalText(std::string_view text, char separator) {
+std::optional<DecimalText> ParseDecimalText(std::string_view text, std::string_view separator) {
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && text[begin] == ' ')
@@ -109,8 +113,8 @@ std::optional<DecimalText> ParseDecimalText(std::string_view text, char separato
         ++pos;
     }
     result.integerDigits = TakeDigits(body, pos);
-    if (pos < body.size() && body[pos] == separator) {
-        ++pos;
+    if (body.substr(pos).starts_with(separator)) {
+        pos += separator.size();
         result.fractionDigits = TakeDigits(body, pos);
     }
     if (result.integerDigits.empty() && result.fractionDigits.empty()) return std::nullopt;
@@ -213,8 +217,8 @@ std::int32_t TextToInt(std::string_view text) {
     return static_cast<std::int32_t>(negative ? 0u - *magnitude : *magnitude);
 }
 
-Extended TextToReal(std::string_view text, char separator) {
-    const auto parsed = ParseDecimalText(text, separator);
+Extended TextToReal(std::string_view text, char32_t separator) {
+    const auto parsed = ParseDecimalText(text, SeparatorText(separator));
     if (!parsed) FailReal(text);
 
     // Most cells are short integers: exact through uint64, no scaling needed.
@@ -254,7 +258,7 @@ std::string IntToText(std::int32_t value) {
     return std::string(buffer.data(), result.ptr);
 }
 
-std::string RealToText(double value, char separator) {
+std::string RealToText(double value, char32_t separator) {
     using double_conversion::DoubleToStringConverter;
     // Precision mode rounds ties away from zero on the exact binary value. Fixed notation
     // reaches down to 0.0001 (four zeros ahead of the digits) and up to 15 integer digits (no
@@ -265,16 +269,70 @@ std::string RealToText(double value, char separator) {
     std::array<char, 32> buffer{};
     double_conversion::StringBuilder builder(buffer.data(), static_cast<int>(buffer.size()));
     kGeneral15.ToPrecision(value, 15, &builder);
-    std::string text(buffer.data(), static_cast<std::size_t>(builder.position()));
-    const std::size_t point = text.find('.');
-    if (point != std::string::npos) text[point] = separator;
+    const std::string_view shown(buffer.data(), static_cast<std::size_t>(builder.position()));
+
+    const std::size_t point = shown.find('.');
+    if (point == std::string_view::npos || separator == U'.') return std::string(shown);
+    std::string text;
+    text.reserve(shown.size() + 3);
+    text += shown.substr(0, point);
+    text += SeparatorText(separator);
+    text += shown.substr(point + 1);
     return text;
 }
 
-char SeparatorFrom(std::string_view localeDecimalPoint) {
-    if (localeDecimalPoint.empty()) return '.';
-    const char first = localeDecimalPoint.front();
-    return static_cast<unsigned char>(first) < 0x80 ? first : '.';
+char32_t SeparatorFrom(std::string_view localeDecimalPoint) {
+    if (localeDecimalPoint.empty()) return U'.';
+    const auto lead = static_cast<unsigned char>(localeDecimalPoint.front());
+    if (lead < 0x80) return lead;
+    std::size_t length = 0;
+    char32_t c = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        c = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        c = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        c = lead & 0x07u;
+    } else {
+        return U'.';
+    }
+    if (localeDecimalPoint.size() < length) return U'.';
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(localeDecimalPoint[i]);
+        if ((next & 0xC0) != 0x80) return U'.';
+        c = (c << 6) | (next & 0x3Fu);
+    }
+    // Overlong encodings, surrogates and values beyond U+10FFFF are not characters.
+    static constexpr std::array<char32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[length] || !IsScalarValue(c)) return U'.';
+    return c;
+}
+
+std::string SeparatorText(char32_t separator) {
+    const char32_t c = IsScalarValue(separator) ? separator : U'.';
+    const auto byte = [](char32_t bits) {
+        return static_cast<char>(static_cast<unsigned char>(bits));
+    };
+    std::string text;
+    if (c < 0x80) {
+        text += byte(c);
+    } else if (c < 0x800) {
+        text += byte(0xC0 | (c >> 6));
+        text += byte(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        text += byte(0xE0 | (c >> 12));
+        text += byte(0x80 | ((c >> 6) & 0x3F));
+        text += byte(0x80 | (c & 0x3F));
+    } else {
+        text += byte(0xF0 | (c >> 18));
+        text += byte(0x80 | ((c >> 12) & 0x3F));
+        text += byte(0x80 | ((c >> 6) & 0x3F));
+        text += byte(0x80 | (c & 0x3F));
+    }
+    return text;
 }
 
 }  // namespace dualcut
