@@ -69,7 +69,7 @@ double CountFiveCycles(int n, double s3) {
 }  // namespace
 
 int FindShortestCycles(TWindowSlots& slots, int n) {
-    const char separator = slots.DecimalSeparator();
+    const char32_t separator = slots.DecimalSeparator();
     double counts[4] = {};  // cycles of length 2, 3, 4, 5
 
     counts[0] = CountTwoCycles(slots, n);

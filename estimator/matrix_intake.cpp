@@ -14,7 +14,7 @@ void TakeAdjacency(const TWindowSlots& slots, int n) {
 }
 
 void TakeWeights(const TWindowSlots& slots, int n) {
-    const char separator = slots.DecimalSeparator();
+    const char32_t separator = slots.DecimalSeparator();
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {
             MatW[i][j] = StoreDouble(TextToReal(slots.CellText(Grid::Weights, i, j), separator));

@@ -23,8 +23,8 @@ public:
 
     virtual void SetResult(ResultSlot slot, const std::string& text) = 0;
 
-    // The decimal separator the user reads and writes reals with.
-    virtual char DecimalSeparator() const = 0;
+    // The decimal separator the user reads and writes reals with: one Unicode character.
+    virtual char32_t DecimalSeparator() const = 0;
 };
 
 }  // namespace dualcut

@@ -1,5 +1,6 @@
 #include "numeric_text.h"
 
+#include <double-conversion/double-to-string.h>
 #include <locale.h>
 
 #include <algorithm>
@@ -36,6 +37,10 @@ namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+bool IsScalarValue(char32_t c) {
+    return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
 }
 
 int HexDigitValue(char c) {
@@ -92,7 +97,7 @@ std::string_view TakeDigits(std::string_view text, std::size_t& pos) {
     return text.substr(start, pos - start);
 }
 
-std::optional<DecimalText> ParseDecimalText(std::string_view text, char separator) {
+std::optional<DecimalText> ParseDecimalText(std::string_view text, std::string_view separator) {
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && text[begin] == ' ')
@@ -108,8 +113,8 @@ std::optional<DecimalText> ParseDecimalText(std::string_view text, char separato
         ++pos;
     }
     result.integerDigits = TakeDigits(body, pos);
-    if (pos < body.size() && body[pos] == separator) {
-        ++pos;
+    if (body.substr(pos).starts_with(separator)) {
+        pos += separator.size();
         result.fractionDigits = TakeDigits(body, pos);
     }
     if (result.integerDigits.empty() && result.fractionDigits.empty()) return std::nullopt;
@@ -212,8 +217,8 @@ std::int32_t TextToInt(std::string_view text) {
     return static_cast<std::int32_t>(negative ? 0u - *magnitude : *magnitude);
 }
 
-Extended TextToReal(std::string_view text, char separator) {
-    const auto parsed = ParseDecimalText(text, separator);
+Extended TextToReal(std::string_view text, char32_t separator) {
+    const auto parsed = ParseDecimalText(text, SeparatorText(separator));
     if (!parsed) FailReal(text);
 
     // Most cells are short integers: exact through uint64, no scaling needed.
@@ -253,116 +258,81 @@ std::string IntToText(std::int32_t value) {
     return std::string(buffer.data(), result.ptr);
 }
 
-namespace {
+std::string RealToText(double value, char32_t separator) {
+    using double_conversion::DoubleToStringConverter;
+    // Precision mode rounds ties away from zero on the exact binary value. Fixed notation
+    // reaches down to 0.0001 (four zeros ahead of the digits) and up to 15 integer digits (no
+    // padding zeros), exponents carry no "+", and -0 shows as "0".
+    static const DoubleToStringConverter kGeneral15(
+        DoubleToStringConverter::NO_TRAILING_ZERO | DoubleToStringConverter::UNIQUE_ZERO, "INF",
+        "NAN", 'E', 0, 0, 4, 0);
+    std::array<char, 32> buffer{};
+    double_conversion::StringBuilder builder(buffer.data(), static_cast<int>(buffer.size()));
+    kGeneral15.ToPrecision(value, 15, &builder);
+    const std::string_view shown(buffer.data(), static_cast<std::size_t>(builder.position()));
 
-// Decimal digits of a positive finite double rounded to 15 significant digits, ties away
-// from zero: the value is 0.d1d2... * 10^(pointPosition). Trailing zeros are removed.
-struct RoundedDigits {
-    std::array<char, 15> digits{};
-    int count = 0;
-    int pointPosition = 0;
-};
-
-// Splits to_chars scientific output "d.ddd...e±x" into its digits and exponent.
-int ScientificParts(const char* begin, const char* end, char* digits, int maxDigits) {
-    int count = 0;
-    const char* p = begin;
-    for (; p != end && *p != 'e'; ++p) {
-        if (*p != '.' && count < maxDigits) digits[count++] = *p;
-    }
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
-    return exponent;
-}
-
-RoundedDigits RoundTo15(double magnitude) {
-    // 21 digits settle the rounding unless digits 16..21 read "500000": then digit 16 may
-    // have been carried up from a 4, and only the exact expansion tells.
-    constexpr int kProbeDigits = 21;
-    std::array<char, 40> probe{};
-    const auto probeEnd = std::to_chars(probe.data(), probe.data() + probe.size(), magnitude,
-                                        std::chars_format::scientific, kProbeDigits - 1);
-    std::array<char, kProbeDigits> digits{};
-    int exponent = ScientificParts(probe.data(), probeEnd.ptr, digits.data(), kProbeDigits);
-
-    bool roundUp = digits[15] >= '5';
-    if (std::string_view(digits.data() + 15, 6) == "500000") {
-        // A double's exact decimal expansion has at most 767 significant digits.
-        constexpr int kExactDigits = 780;
-        std::array<char, kExactDigits + 16> exact{};
-        const auto exactEnd = std::to_chars(exact.data(), exact.data() + exact.size(), magnitude,
-                                            std::chars_format::scientific, kExactDigits - 1);
-        std::array<char, 16> exactDigits{};
-        exponent = ScientificParts(exact.data(), exactEnd.ptr, exactDigits.data(), 16);
-        std::copy(exactDigits.begin(), exactDigits.end(), digits.begin());
-        roundUp = exactDigits[15] >= '5';
-    }
-
-    RoundedDigits result;
-    std::copy(digits.begin(), digits.begin() + 15, result.digits.begin());
-    result.pointPosition = exponent + 1;
-    if (roundUp) {
-        int i = 14;
-        while (i >= 0 && result.digits[std::size_t(i)] == '9')
-            result.digits[std::size_t(i--)] = '0';
-        if (i >= 0) {
-            ++result.digits[std::size_t(i)];
-        } else {
-            result.digits[0] = '1';
-            ++result.pointPosition;
-        }
-    }
-    result.count = 15;
-    while (result.count > 1 && result.digits[std::size_t(result.count - 1)] == '0')
-        --result.count;
-    return result;
-}
-
-}  // namespace
-
-std::string RealToText(double value, char separator) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0) return "0";
-
-    const RoundedDigits rounded = RoundTo15(std::fabs(value));
-    const std::string_view digits(rounded.digits.data(), std::size_t(rounded.count));
-    const int point = rounded.pointPosition;
-
+    const std::size_t point = shown.find('.');
+    if (point == std::string_view::npos || separator == U'.') return std::string(shown);
     std::string text;
-    text.reserve(24);
-    if (value < 0) text += '-';
-    // Fixed notation for rounded magnitudes in [1e-4, 1e15).
-    if (point >= -3 && point <= 15) {
-        if (point <= 0) {
-            text += '0';
-            text += separator;
-            text.append(std::size_t(-point), '0');
-            text += digits;
-        } else if (std::size_t(point) >= digits.size()) {
-            text += digits;
-            text.append(std::size_t(point) - digits.size(), '0');
-        } else {
-            text += digits.substr(0, std::size_t(point));
-            text += separator;
-            text += digits.substr(std::size_t(point));
-        }
-        return text;
-    }
-    text += digits[0];
-    if (digits.size() > 1) {
-        text += separator;
-        text += digits.substr(1);
-    }
-    text += 'E';
-    text += IntToText(point - 1);
+    text.reserve(shown.size() + 3);
+    text += shown.substr(0, point);
+    text += SeparatorText(separator);
+    text += shown.substr(point + 1);
     return text;
 }
 
-char SeparatorFrom(std::string_view localeDecimalPoint) {
-    if (localeDecimalPoint.empty()) return '.';
-    const char first = localeDecimalPoint.front();
-    return static_cast<unsigned char>(first) < 0x80 ? first : '.';
+char32_t SeparatorFrom(std::string_view localeDecimalPoint) {
+    if (localeDecimalPoint.empty()) return U'.';
+    const auto lead = static_cast<unsigned char>(localeDecimalPoint.front());
+    if (lead < 0x80) return lead;
+    std::size_t length = 0;
+    char32_t c = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        c = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        c = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        c = lead & 0x07u;
+    } else {
+        return U'.';
+    }
+    if (localeDecimalPoint.size() < length) return U'.';
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(localeDecimalPoint[i]);
+        if ((next & 0xC0) != 0x80) return U'.';
+        c = (c << 6) | (next & 0x3Fu);
+    }
+    // Overlong encodings, surrogates and values beyond U+10FFFF are not characters.
+    static constexpr std::array<char32_t, 5> kSmallest = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kSmallest[length] || !IsScalarValue(c)) return U'.';
+    return c;
+}
+
+std::string SeparatorText(char32_t separator) {
+    const char32_t c = IsScalarValue(separator) ? separator : U'.';
+    const auto byte = [](char32_t bits) {
+        return static_cast<char>(static_cast<unsigned char>(bits));
+    };
+    std::string text;
+    if (c < 0x80) {
+        text += byte(c);
+    } else if (c < 0x800) {
+        text += byte(0xC0 | (c >> 6));
+        text += byte(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        text += byte(0xE0 | (c >> 12));
+        text += byte(0x80 | ((c >> 6) & 0x3F));
+        text += byte(0x80 | (c & 0x3F));
+    } else {
+        text += byte(0xF0 | (c >> 18));
+        text += byte(0x80 | ((c >> 12) & 0x3F));
+        text += byte(0x80 | ((c >> 6) & 0x3F));
+        text += byte(0x80 | (c & 0x3F));
+    }
+    return text;
 }
 
 }  // namespace dualcut

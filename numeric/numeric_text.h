@@ -7,7 +7,8 @@
 #include "extended_float.h"
 
 // Number <-> text conversions the user sees. Independent of the C locale: the decimal
-// separator is passed in by the caller, who takes it from the user's regional settings.
+// separator, any one Unicode character, is passed in by the caller, who takes it from the
+// user's regional settings.
 namespace dualcut {
 
 // Signed 32-bit integer. Leading U+0020 spaces, one optional sign, then decimal digits in
@@ -20,18 +21,23 @@ std::int32_t TextToInt(std::string_view text);
 // optional sign, digits with at most one `separator`, optional exponent. Magnitudes beyond
 // the extended range fail; values below it underflow and are accepted.
 // Throws ConversionError "'<text>' is not a valid floating point value".
-Extended TextToReal(std::string_view text, char separator);
+Extended TextToReal(std::string_view text, char32_t separator);
 
 // Plain decimal, "-" for negatives.
 std::string IntToText(std::int32_t value);
 
 // General format with 15 significant digits (ties away from zero, on the exact binary value),
 // trailing zeros dropped; fixed notation for rounded magnitudes in [0.0001, 1e15), otherwise
-// "d.dddE-n" / "dE15" style; zero (either sign) is "0".
-std::string RealToText(double value, char separator);
+// "d.dddE-n" / "dE15" style; zero (either sign) is "0". UTF-8, with `separator` in place of
+// the point.
+std::string RealToText(double value, char32_t separator);
 
-// The decimal separator to use for a locale's decimal point text: its first character, or
-// "." when there is none.
-char SeparatorFrom(std::string_view localeDecimalPoint);
+// The decimal separator for a locale's decimal point in UTF-8: its first character, or "."
+// when the text is empty or does not start with a well-formed UTF-8 character.
+char32_t SeparatorFrom(std::string_view localeDecimalPoint);
+
+// The separator in UTF-8; "." for a value that is no Unicode character (a surrogate, or
+// beyond U+10FFFF).
+std::string SeparatorText(char32_t separator);
 
 }  // namespace dualcut

@@ -40,6 +40,7 @@ expect_refusal() {
 tri='0\t1\t1\n1\t0\t1\n1\t1\t0\n'
 expect "triangle" 0 'D\t3\nC\t1\nP\t0.001\ncount\t1\naux\t' "3\n0.1\n.\n$tri$tri"
 expect "comma separator" 0 'D\t3\nC\t1\nP\t0,001\ncount\t1\naux\t' "3\n0,1\n,\n$tri$tri"
+expect "Arabic separator" 0 'D\t3\nC\t1\nP\t0\xd9\xab001\ncount\t1\naux\t' "3\n0\xd9\xab1\n\xd9\xab\n$tri$tri"
 expect "error line after the kept results" 0 \
   'D\t3\nC\t1\nP\t\ncount\t1\naux\t\nerror\tFloating point division by zero' "3\n0\n.\n$tri$tri"
 expect "bad cell" 0 "D\t\nC\t\nP\t\ncount\t\naux\t\nerror\t'x' is not a valid integer value" \
@@ -50,6 +51,7 @@ expect "order not a number" 2 '' "three\n0.1\n.\n"
 expect "missing rows" 2 '' "3\n0.1\n.\n$tri"
 expect "short row" 2 '' "2\n0.1\n.\n0\t1\n1\n0\t1\n1\t0\n"
 expect "separator of two characters" 2 '' "1\n0.1\n..\n0\n0\n"
+expect "separator cut short in UTF-8" 2 '' "1\n0.1\n\xd9\n0\n0\n"
 
 # Lines ended by CR LF are refused, and the message shows the CR instead of acting on it.
 tri_crlf='0\t1\t1\r\n1\t0\t1\r\n1\t1\t0\r\n'

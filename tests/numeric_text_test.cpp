@@ -34,7 +34,7 @@ std::string IntMessage(std::string_view text) {
     return ConversionMessage([&] { TextToInt(text); });
 }
 
-std::string RealMessage(std::string_view text, char separator) {
+std::string RealMessage(std::string_view text, char32_t separator) {
     return ConversionMessage([&] { TextToReal(text, separator); });
 }
 
@@ -150,7 +150,7 @@ TEST(IntToText, WritesPlainDecimal) {
 TEST(TextToReal, AcceptsTextsWithTheGivenSeparator) {
     const struct {
         const char* text;
-        char separator;
+        char32_t separator;
         long double expected;
     } cases[] = {
         {"0", '.', 0.0L},
@@ -185,6 +185,10 @@ TEST(TextToReal, AcceptsTextsWithTheGivenSeparator) {
         {"1e-99999999999999999999", '.', 0.0L},
         {"0e99999999999", '.', 0.0L},
         {"0,000e999999999999999999999", ',', 0.0L},
+        {"12\u066B5", U'\u066B', 12.5L},
+        {" -\u066B25e1 ", U'\u066B', -2.5L},
+        {"1\u00B75", U'\u00B7', 1.5L},
+        {"1\U0001D7CE5", U'\U0001D7CE', 1.5L},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -198,7 +202,7 @@ TEST(TextToReal, AcceptsTextsWithTheGivenSeparator) {
 TEST(TextToReal, RejectsMalformedAndOverflowingTexts) {
     const struct {
         std::string text;
-        char separator;
+        char32_t separator;
     } cases[] = {
         {"", '.'},
         {"   ", '.'},
@@ -246,6 +250,13 @@ TEST(TextToReal, RejectsMalformedAndOverflowingTexts) {
         {"1.2e4932", '.'},
         {"1e99999999999999999999999", '.'},
         {std::string(5000, '9'), '.'},
+        {"1.5", U'\u066B'},
+        {"1,5", U'\u066B'},
+        {"1\u066B5", '.'},
+        {"1\u066B5", ','},
+        {"1\u066B2\u066B3", U'\u066B'},
+        {"1\xD9", U'\u066B'},
+        {"\u066B", U'\u066B'},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -302,7 +313,7 @@ TEST(TextToReal, AgreesWithCorrectlyRoundedReference) {
 TEST(RealToText, FormatsFifteenSignificantDigits) {
     const struct {
         double value;
-        char separator;
+        char32_t separator;
         const char* expected;
     } cases[] = {
         {0.0, '.', "0"},
@@ -338,6 +349,9 @@ TEST(RealToText, FormatsFifteenSignificantDigits) {
         {std::numeric_limits<double>::quiet_NaN(), '.', "NAN"},
         {std::numeric_limits<double>::infinity(), '.', "INF"},
         {-std::numeric_limits<double>::infinity(), '.', "-INF"},
+        {0.5, U'\u066B', "0\u066B5"},
+        {-1.5e-7, U'\u066B', "-1\u066B5E-7"},
+        {100.0, U'\u066B', "100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -418,7 +432,7 @@ TEST(RealToText, RoundTripsThroughTextToReal) {
         double value = RandomFiniteDouble(random);
         // The 15-digit text of the top few doubles lies above the double range.
         if (std::fabs(value) < DBL_MIN || std::fabs(value) >= 1.797693134862315e308) continue;
-        for (const char separator : {'.', ','}) {
+        for (const char32_t separator : {U'.', U',', U'\u066B'}) {
             const std::string text = RealToText(value, separator);
             SCOPED_TRACE(text);
             const double back = static_cast<double>(TextToReal(text, separator));
@@ -427,12 +441,37 @@ TEST(RealToText, RoundTripsThroughTextToReal) {
     }
 }
 
-TEST(SeparatorFrom, TakesTheFirstAsciiCharacter) {
-    EXPECT_EQ(SeparatorFrom("."), '.');
-    EXPECT_EQ(SeparatorFrom(","), ',');
-    EXPECT_EQ(SeparatorFrom(",."), ',');
-    EXPECT_EQ(SeparatorFrom(""), '.');
-    EXPECT_EQ(SeparatorFrom("\xD9\xAB"), '.');  // Arabic decimal separator
+TEST(SeparatorFrom, TakesTheFirstCharacter) {
+    const struct {
+        const char* decimalPoint;
+        char32_t expected;
+    } cases[] = {
+        {".", '.'},
+        {",", ','},
+        {",.", ','},
+        {"\u066B", U'\u066B'},  // Arabic decimal separator (fa_IR, ar_EG)
+        {"\u066B.", U'\u066B'},
+        {"\U0001D7CE", U'\U0001D7CE'},
+        {"", '.'},
+        {"\xD9", '.'},              // cut short
+        {"\xAB", '.'},              // a continuation byte first
+        {"\xC0\xAE", '.'},          // "." encoded in two bytes
+        {"\xED\xA0\x80", '.'},      // a surrogate
+        {"\xF4\x90\x80\x80", '.'},  // beyond U+10FFFF
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decimalPoint);
+        EXPECT_EQ(SeparatorFrom(c.decimalPoint), c.expected);
+    }
+}
+
+TEST(SeparatorText, EncodesOneCharacterInUtf8) {
+    EXPECT_EQ(SeparatorText('.'), ".");
+    EXPECT_EQ(SeparatorText(U'\u00B7'), "\u00B7");
+    EXPECT_EQ(SeparatorText(U'\u066B'), "\u066B");
+    EXPECT_EQ(SeparatorText(U'\U0001D7CE'), "\U0001D7CE");
+    EXPECT_EQ(SeparatorText(0xD800), ".");
+    EXPECT_EQ(SeparatorText(0x110000), ".");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "errors.h"
 #include "matrix_store.h"
+#include "numeric_text.h"
 #include "run_estimate.h"
 
 namespace dualcut {
@@ -100,7 +101,11 @@ std::optional<std::string> ReadCase(std::string_view input, DriverCase& target) 
         return "the order is not a decimal integer: " + QuoteInput(order);
     }
     if (n > MaxN) return "the order is above " + std::to_string(MaxN);
-    if (lines[2].size() != 1) return "the separator must be one character: " + QuoteInput(lines[2]);
+    // Any one character in UTF-8: read back, it must give the same bytes.
+    const char32_t separator = SeparatorFrom(lines[2]);
+    if (SeparatorText(separator) != lines[2]) {
+        return "the separator must be one character: " + QuoteInput(lines[2]);
+    }
 
     // A negative order is passed on as it stands; it simply has no rows.
     const std::size_t rows = n > 0 ? static_cast<std::size_t>(n) : 0;
@@ -109,7 +114,7 @@ std::optional<std::string> ReadCase(std::string_view input, DriverCase& target) 
     MemorySlots& slots = target.slots;
     target.order = n;
     slots.p = lines[1];
-    slots.separator = lines[2][0];
+    slots.separator = separator;
     // Shows in the output if the run ever leaves a slot of an earlier run standing.
     for (auto& text : slots.results)
         text = "stale";

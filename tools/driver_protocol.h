@@ -10,7 +10,8 @@
 // The headless driver's text protocol, shared by the driver and the fuzz target so that both
 // read cases the same way.
 //
-// Input lines (ended by "\n"): the order N; the p text; the decimal separator (one character);
+// Input lines (ended by "\n"): the order N; the p text; the decimal separator (one
+// character, in UTF-8);
 // N rows of the adjacency grid, then N rows of the weight grid, cells separated by TAB.
 // Output: "D", "C", "P", "count", "aux", each with TAB and the slot's text after the run, then
 // "error" TAB message when the run ended by an error.

@@ -1,4 +1,5 @@
-// Fuzzes the number <-> text conversions. Input: one byte choosing the separator, then the text.
+// Fuzzes the number <-> text conversions. Input: one byte choosing the separator (".", "," or
+// the Arabic "\u066B"), then the text.
 // Any violated property aborts, which libFuzzer reports as a crash.
 
 #include <cfloat>
@@ -36,31 +37,35 @@ bool HasHexPrefix(std::string_view text) {
 
 // Texts made only of these characters mean the same to the C library's reader (the process
 // runs in the "C" locale) once the separator is '.' and the outer spaces are gone.
-bool UsesOnlyRealCharacters(std::string_view text, char separator) {
-    for (const char c : text) {
-        const bool plain = (c >= '0' && c <= '9') || c == ' ' || c == 'e' || c == 'E' || c == '+' ||
-                           c == '-' || c == separator;
+bool UsesOnlyRealCharacters(std::string_view text, const std::string& separator) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i).starts_with(separator)) {
+            i += separator.size() - 1;
+            continue;
+        }
+        const char c = text[i];
+        const bool plain =
+            (c >= '0' && c <= '9') || c == ' ' || c == 'e' || c == 'E' || c == '+' || c == '-';
         if (!plain) return false;
     }
     return true;
 }
 
 // The C library's reading of `text`, or NaN when it does not read all of it.
-long double ReferenceReal(std::string_view text, char separator) {
+long double ReferenceReal(std::string_view text, const std::string& separator) {
     std::size_t begin = text.find_first_not_of(' ');
     if (begin == std::string_view::npos) return NAN;
     const std::size_t end = text.find_last_not_of(' ') + 1;
     std::string copy(text.substr(begin, end - begin));
-    for (char& c : copy) {
-        if (c == separator) c = '.';
-    }
+    for (std::size_t at = copy.find(separator); at != std::string::npos; at = copy.find(separator))
+        copy.replace(at, separator.size(), ".");
     char* stop = nullptr;
     const long double value = std::strtold(copy.c_str(), &stop);
     if (stop != copy.c_str() + copy.size()) return NAN;
     return value;
 }
 
-void CheckInt(std::string_view text, char separator) {
+void CheckInt(std::string_view text, char32_t separator) {
     std::int32_t value = 0;
     try {
         value = dualcut::TextToInt(text);
@@ -81,7 +86,7 @@ void CheckInt(std::string_view text, char separator) {
     }
 }
 
-void CheckRealRoundTrip(long double value, std::string_view text, char separator) {
+void CheckRealRoundTrip(long double value, std::string_view text, char32_t separator) {
     const long double magnitude = std::fabs(value);
     if (!(magnitude >= DBL_MIN && magnitude <= DBL_MAX)) return;
     const double stored = dualcut::StoreDouble(value);
@@ -99,9 +104,10 @@ void CheckRealRoundTrip(long double value, std::string_view text, char separator
     }
 }
 
-void CheckReal(std::string_view text, char separator) {
-    const bool comparable = UsesOnlyRealCharacters(text, separator);
-    const long double reference = comparable ? ReferenceReal(text, separator) : NAN;
+void CheckReal(std::string_view text, char32_t separator) {
+    const std::string separatorText = dualcut::SeparatorText(separator);
+    const bool comparable = UsesOnlyRealCharacters(text, separatorText);
+    const long double reference = comparable ? ReferenceReal(text, separatorText) : NAN;
     long double value = 0;
     try {
         value = dualcut::TextToReal(text, separator);
@@ -122,7 +128,7 @@ void CheckReal(std::string_view text, char separator) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const char separator = (data[0] & 1) != 0 ? ',' : '.';
+    const char32_t separator = (data[0] & 4) != 0 ? U'\u066B' : (data[0] & 1) != 0 ? U',' : U'.';
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     CheckInt(text, separator);
     CheckReal(text, separator);

@@ -25,7 +25,7 @@ namespace {
     std::abort();
 }
 
-std::optional<long double> ReadReal(std::string_view text, char separator) {
+std::optional<long double> ReadReal(std::string_view text, char32_t separator) {
     try {
         return dualcut::TextToReal(text, separator);
     } catch (const dualcut::ConversionError&) {
@@ -33,12 +33,13 @@ std::optional<long double> ReadReal(std::string_view text, char separator) {
     }
 }
 
-bool IsDigit(char c) {
+bool IsDigit(char32_t c) {
     return c >= '0' && c <= '9';
 }
 
 // Checks the printed lines against the protocol and against what the run reported.
-void CheckOutput(std::string_view output, const std::optional<std::string>& error, char separator) {
+void CheckOutput(std::string_view output, const std::optional<std::string>& error,
+                 char32_t separator) {
     if (output.empty() || output.back() != '\n') Violation("output does not end a line", output);
     std::vector<std::string_view> lines;
     for (std::size_t start = 0; start < output.size();) {

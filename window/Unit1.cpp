@@ -71,8 +71,10 @@ void TForm1::SetUpGrids() {
     if (!ui_->Edit4->text().isEmpty()) ui_->BitBtn2->setEnabled(true);
 }
 
+// The window's locale follows the system's: Qt hands a change of regional settings to every
+// window as a LocaleChange with the new locale in place.
 void TForm1::ReadSeparator() {
-    separator_ = SeparatorFrom(QLocale::system().decimalPoint().toStdString());
+    separator_ = SeparatorFrom(locale().decimalPoint().toStdString());
 }
 
 void TForm1::changeEvent(QEvent* event) {

@@ -21,9 +21,6 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The decimal separator reals are read and shown with.
-    char Separator() const { return separator_; }
-
 public slots:
     void BitBtn1Click();  // set-up: sizes and numbers the grids
     void BitBtn2Click();  // calculate
@@ -41,10 +38,10 @@ private:
     void SetCellText(Grid grid, int row, int column, const std::string& text) override;
     std::string PText() const override;
     void SetResult(ResultSlot slot, const std::string& text) override;
-    char DecimalSeparator() const override { return separator_; }
+    char32_t DecimalSeparator() const override { return separator_; }
 
     std::unique_ptr<Ui::TForm1> ui_;
-    char separator_ = '.';
+    char32_t separator_ = U'.';
 };
 
 }  // namespace dualcut

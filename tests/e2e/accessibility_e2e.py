@@ -190,7 +190,7 @@ class Grid:
         editor = wait_for(f"an editor to take the focus over {where}",
                           lambda: self.focus.focused_text_over(x, y, width, height))
         editor.queryEditableText().setTextContents(text)
-        # Text set through EditableText reaches the grid only when the editor loses the focus.
+        # The editor hands the text to the grid at once; moving the focus on closes it.
         act(self.park, "SetFocus")
         wait_for_value(where, lambda: self.cell(row, column).name, text)
 

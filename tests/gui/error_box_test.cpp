@@ -8,54 +8,12 @@
 #include <functional>
 #include <stdexcept>
 
+#include "message_box_watcher.h"
+
 Q_DECLARE_METATYPE(std::function<void()>)
 
-namespace {
-
-// What the box showed, recorded from inside its modal loop so that a failing check cannot
-// leave the box open and hang the run.
-struct SeenBox {
-    bool shown = false;
-    bool applicationModal = false;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<QMessageBox::StandardButton> buttons;
-    QString text;
-    QString title;
-};
-
-// Polls for the box while the code under test blocks in exec(), records it and clicks OK.
-class BoxAnswerer {
-public:
-    BoxAnswerer() {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
-        timer_.start();
-    }
-
-    SeenBox seen;
-
-private:
-    void Answer() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        timer_.stop();
-        seen.shown = true;
-        seen.applicationModal = box->windowModality() == Qt::ApplicationModal;
-        seen.icon = box->icon();
-        for (QAbstractButton* button : box->buttons())
-            seen.buttons << box->standardButton(button);
-        seen.text = box->text();
-        seen.title = box->windowTitle();
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-            QTest::mouseClick(ok, Qt::LeftButton);
-        else
-            box->reject();
-    }
-
-    QTimer timer_;
-};
-
-}  // namespace
+using dualcut::testing::SeenBox;
+using dualcut::testing::WatchForErrorBox;
 
 class ErrorBoxTest : public QObject {
     Q_OBJECT
@@ -66,6 +24,7 @@ private slots:
     void applicationTitle_data();
     void applicationTitle();
     void showsModalStopBoxWithOk();
+    void aBoxThatBlocksNothingLetsTheWindowTakeInput();
     void runGuardedReportsWhatIsThrown_data();
     void runGuardedReportsWhatIsThrown();
     void runGuardedQuietWhenNothingThrown();
@@ -126,21 +85,37 @@ void ErrorBoxTest::applicationTitle() {
 
 void ErrorBoxTest::showsModalStopBoxWithOk() {
     QWidget window;
+    window.resize(200, 100);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    BoxAnswerer answerer;
 
-    dualcut::ShowErrorBox("Disk full");
+    const SeenBox seen = WatchForErrorBox(&window, [] { dualcut::ShowErrorBox("Disk full"); });
 
-    const SeenBox& seen = answerer.seen;
     QVERIFY(seen.shown);
-    QVERIFY(seen.applicationModal);
+    QVERIFY(!seen.windowTookInput);
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
     QCOMPARE(seen.text, "Disk full.");
     QCOMPARE(seen.title, "error_box_test");
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(window.isVisible());
+}
+
+// The watcher's input check can fail: a window-modal box without a parent blocks no window.
+void ErrorBoxTest::aBoxThatBlocksNothingLetsTheWindowTakeInput() {
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const SeenBox seen = WatchForErrorBox(&window, [] {
+        QMessageBox box(QMessageBox::Critical, "error_box_test", "Disk full.", QMessageBox::Ok);
+        box.setWindowModality(Qt::WindowModal);
+        box.exec();
+    });
+
+    QVERIFY(seen.shown);
+    QVERIFY(seen.windowTookInput);
 }
 
 void ErrorBoxTest::runGuardedReportsWhatIsThrown_data() {
@@ -158,20 +133,19 @@ void ErrorBoxTest::runGuardedReportsWhatIsThrown_data() {
 
 void ErrorBoxTest::runGuardedReportsWhatIsThrown() {
     QFETCH(std::function<void()>, command);
-    BoxAnswerer answerer;
 
-    dualcut::RunGuarded(command);
+    const SeenBox seen = WatchForErrorBox(nullptr, [&] { dualcut::RunGuarded(command); });
 
-    QVERIFY(answerer.seen.shown);
-    QTEST(answerer.seen.text, "expected");
+    QVERIFY(seen.shown);
+    QTEST(seen.text, "expected");
 }
 
 void ErrorBoxTest::runGuardedQuietWhenNothingThrown() {
-    BoxAnswerer answerer;
     bool ran = false;
-    dualcut::RunGuarded([&ran] { ran = true; });
+    const SeenBox seen =
+        WatchForErrorBox(nullptr, [&ran] { dualcut::RunGuarded([&ran] { ran = true; }); });
     QVERIFY(ran);
-    QVERIFY(!answerer.seen.shown);
+    QVERIFY(!seen.shown);
 }
 
 QTEST_MAIN(ErrorBoxTest)

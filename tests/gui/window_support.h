@@ -10,10 +10,26 @@
 #include <functional>
 
 #include "Unit1.h"
+#include "message_box_watcher.h"
 #include "string_grid.h"
 
 // The main window with typed access to its controls, and helpers that act as a user would.
 namespace dualcut::testing {
+
+// Types the text into the widget key by key. QTest::keyClicks sends Latin-1 only; other
+// characters go as key events carrying their text, as an input method delivers them.
+inline void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x100) {
+            QTest::keyClick(widget, static_cast<char>(c.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
 
 struct WindowUnderTest {
     TForm1 form;
@@ -48,7 +64,7 @@ struct WindowUnderTest {
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
+        TypeText(field, text);
     }
 
     void SetUp(const QString& n) {
@@ -64,43 +80,9 @@ struct WindowUnderTest {
         sg->setFocus();
         sg->setCurrentIndex(sg->model()->index(row - sg->FixedRows(), column - sg->FixedCols()));
         QWidget* editor = QApplication::focusWidget();
-        QTest::keyClicks(editor, text);
+        TypeText(editor, text);
         if (leave) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
 };
-
-// What an error box showed; filled in by WatchForErrorBox.
-struct SeenBox {
-    bool shown = false;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int buttons = 0;
-    bool okButton = false;
-    bool windowBlocked = false;
-};
-
-// Runs the action; when a modal box appears, records it and presses its OK button.
-inline SeenBox WatchForErrorBox(QWidget* window, const std::function<void()>& action) {
-    SeenBox seen;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        poll.stop();
-        seen.shown = true;
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        seen.buttons = static_cast<int>(box->buttons().size());
-        seen.okButton = box->button(QMessageBox::Ok) != nullptr;
-        seen.windowBlocked = QApplication::activeModalWidget() != window;
-        if (seen.okButton) QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-    poll.start();
-    action();
-    return seen;
-}
 
 }  // namespace dualcut::testing

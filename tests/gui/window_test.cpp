@@ -21,13 +21,10 @@ private:
     void ExpectBox(const SeenBox& box, const QString& text) {
         QVERIFY(box.shown);
         QCOMPARE(box.text, text);
-        QCOMPARE(box.title, dualcut::ApplicationTitle(QCoreApplication::applicationFilePath()));
-        QCOMPARE(box.title,
-                 QFileInfo(QCoreApplication::applicationFilePath()).baseName().toLower());
+        QCOMPARE(box.title, QString("window_test"));
         QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.buttons, 1);
-        QVERIFY(box.okButton);
-        QVERIFY(box.windowBlocked);
+        QCOMPARE(box.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+        QVERIFY(!box.windowTookInput);
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(w->form.isEnabled());
     }

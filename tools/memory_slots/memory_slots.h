@@ -20,7 +20,7 @@ public:
                                                   std::vector<std::string>(kCells)};
     std::string p;
     std::array<std::string, 5> results;
-    char separator = '.';
+    char32_t separator = U'.';
 
     std::string CellText(Grid grid, int row, int column) const override {
         return cells[Index(grid)][Offset(row, column)];
@@ -32,7 +32,7 @@ public:
     void SetResult(ResultSlot slot, const std::string& text) override {
         results[static_cast<std::size_t>(slot)] = text;
     }
-    char DecimalSeparator() const override { return separator; }
+    char32_t DecimalSeparator() const override { return separator; }
 
     const std::string& Result(ResultSlot slot) const {
         return results[static_cast<std::size_t>(slot)];
