@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -20,7 +21,20 @@ namespace dualcut {
 namespace {
 
 constexpr int kCellSize = 25;
+// Texts start this far from a cell's left edge, as in the editor that opens over the cell.
+constexpr int kTextMargin = 2;
 const QColor kButtonFace(240, 240, 240);
+
+// Every cell shows its text from the left edge, clipped at the cell's border: a number wider
+// than the cell is still read from its first digits, never elided away. Line breaks show as
+// spaces so that a text never spills into the rows below.
+void PaintCellText(QPainter& painter, const QRect& rect, const QString& text) {
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.drawText(rect.adjusted(kTextMargin, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter.restore();
+}
 
 QColor GridLineColour(const QWidget& view) {
     QStyleOption option;
@@ -39,7 +53,7 @@ void PaintFixedCell(QPainter& painter, const QRect& rect, const QString& text,
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
     painter.setPen(view.palette().color(QPalette::ButtonText));
     painter.setFont(view.font());
-    painter.drawText(rect, Qt::AlignCenter, text);
+    PaintCellText(painter, rect, text);
     painter.restore();
 }
 
@@ -87,12 +101,34 @@ public:
         return editor;
     }
 
+    // The base class would elide the text and draw nothing for a cell too narrow for it.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        const QWidget* view = cell.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+        const bool selected = cell.state & QStyle::State_Selected;
+        painter->save();
+        painter->setFont(cell.font);
+        painter->setPen(cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        PaintCellText(*painter, cell.rect, text);
+        painter->restore();
+    }
+
     // Called back for the edit the editor itself just committed: leave the caret and
-    // selection alone unless the cell was changed from elsewhere.
+    // selection alone unless the cell was changed from elsewhere. Loading the editor is not
+    // an edit: the view calls this before it knows the editor, and a commit from it would
+    // reach a view that does not recognise the editor yet.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         auto* line = static_cast<QLineEdit*>(editor);
         const QString text = index.data(Qt::EditRole).toString();
-        if (line->text() != text) line->setText(text);
+        if (line->text() == text) return;
+        const QSignalBlocker loading(line);
+        line->setText(text);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model,

@@ -8,6 +8,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "warning_guard.h"
+
 Q_DECLARE_METATYPE(std::function<void()>)
 
 namespace {
@@ -61,6 +63,7 @@ class ErrorBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { dualcut::testing::FailOnQtWarnings(); }
     void text_data();
     void text();
     void applicationTitle_data();

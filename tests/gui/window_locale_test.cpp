@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "matrix_store.h"
+#include "warning_guard.h"
 #include "window_support.h"
 
 using dualcut::testing::SeenBox;
@@ -13,6 +14,8 @@ class WindowLocaleTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { dualcut::testing::FailOnQtWarnings(); }
+
     void theRegionalSeparatorIsUsedForReadingAndShowing() {
         QCOMPARE(QLocale::system().decimalPoint(), QString(","));
         WindowUnderTest w;

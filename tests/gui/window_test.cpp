@@ -4,6 +4,7 @@
 
 #include "error_box.h"
 #include "matrix_store.h"
+#include "warning_guard.h"
 #include "window_support.h"
 
 using dualcut::testing::SeenBox;
@@ -34,6 +35,7 @@ private:
 
 private slots:
     void init() {
+        dualcut::testing::FailOnQtWarnings();
         dualcut::SharedOrder = 0;
         w = std::make_unique<WindowUnderTest>();
         QVERIFY(w->Show());
