@@ -31,9 +31,12 @@ public slots:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void SetUpGrids();
+    void AddPageKeys();
+    void TurnPage(int step);
     void ReadSeparator();
     TStringGrid* GridFor(Grid grid) const;
 
@@ -45,6 +48,7 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui_;
     char separator_ = '.';
+    bool placed_ = false;
 };
 
 }  // namespace dualcut
