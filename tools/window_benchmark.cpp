@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,7 +59,32 @@ void BM_Calculate(benchmark::State& state) {
     if (w.d->text() != "3") state.SkipWithError("unexpected order");
 }
 
+// An assistive client has read every cell of both 100 x 100 grids, so each cell has its
+// accessible interface; then the user sets up N = 5.
+void BM_SetUpAfterEveryCellWasRead(benchmark::State& state) {
+    QAccessible::setActive(true);
+    Window w;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.n->setText("100");
+        w.setUp->click();
+        for (dualcut::TStringGrid* grid : {w.sg1, w.sg2}) {
+            QAccessibleTableInterface* table =
+                QAccessible::queryAccessibleInterface(grid)->tableInterface();
+            for (int row = 0; row < table->rowCount(); ++row)
+                for (int column = 0; column < table->columnCount(); ++column)
+                    benchmark::DoNotOptimize(table->cellAt(row, column)->text(QAccessible::Name));
+        }
+        w.n->setText("5");
+        state.ResumeTiming();
+        w.setUp->click();
+    }
+    if (w.sg1->RowCount() != 6) state.SkipWithError("set-up did not size the grid");
+    QAccessible::setActive(false);
+}
+
 BENCHMARK(BM_SetUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetUpAfterEveryCellWasRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Calculate)->Unit(benchmark::kMillisecond);
 
 }  // namespace

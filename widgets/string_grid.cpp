@@ -165,6 +165,18 @@ public:
     int fixedRows = 1;
     int fixedCols = 1;
 
+    // Qt hashes a model index as (row << 4) + column + internalId, so the indexes of a large
+    // grid pile up on a few hash values; persistent indexes (one per cell once an assistive
+    // client has read them all) then make every row or column removal quadratic or worse.
+    // A well-spread id keeps them apart. An index never changes its place: rows and columns
+    // only come and go at the end, and a change of the fixed area resets the model.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override {
+        if (!hasIndex(row, column, parent)) return {};
+        const auto key =
+            (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(column);
+        return createIndex(row, column, static_cast<quintptr>(key * 0x9E3779B97F4A7C15ULL));
+    }
+
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : rows - fixedRows;
     }
