@@ -5,7 +5,7 @@
 # Building and running the program.
 DUALCUT_BUILD_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-qpa-plugins
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n
   fonts-liberation2
   libboost-graph-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
 )

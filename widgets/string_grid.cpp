@@ -2,9 +2,11 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRect>
@@ -15,6 +17,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <vector>
+
+#include "grid_commands.h"
 
 namespace dualcut {
 
@@ -138,7 +142,15 @@ public:
 
 protected:
     // Qt only knows Backtab as "previous"; some keyboards deliver Shift+Tab instead.
+    // The grid's block commands come before the editor's own keys.
     bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* grid = static_cast<TStringGrid*>(parent());
+            if (grid->Commands().HandleKey(qobject_cast<QLineEdit*>(object),
+                                           *static_cast<QKeyEvent*>(event))) {
+                return true;
+            }
+        }
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)) {
@@ -322,12 +334,19 @@ private:
     QRect changed_;
 };
 
-// Shows cell (0, 0) where the two headers meet.
+// Shows cell (0, 0) where the two headers meet; a click on it selects every data cell.
 class StringGridCorner final : public QWidget {
 public:
     StringGridCorner(const StringGridModel& model, QWidget* view) : QWidget(view), model_(model) {}
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+        auto* grid = static_cast<TStringGrid*>(parentWidget());
+        grid->setFocus(Qt::MouseFocusReason);
+        grid->Commands().SelectAll();
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         PaintFixedCell(painter, rect(), model_.Text(0, 0), *parentWidget());
@@ -340,7 +359,8 @@ private:
 TStringGrid::TStringGrid(QWidget* parent)
     : QTableView(parent),
       model_(new StringGridModel(this)),
-      corner_(new StringGridCorner(*model_, this)) {
+      corner_(new StringGridCorner(*model_, this)),
+      commands_(new GridCommands(*this)) {
     setModel(model_);
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
@@ -396,6 +416,42 @@ int TStringGrid::CurrentRow() const {
 int TStringGrid::CurrentCol() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.column() + FixedCols() : -1;
+}
+
+CellRect TStringGrid::SelectedBlock() const {
+    // A selection the current cell has left behind (the program moved it) is not the user's.
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (!selectionModel()->isSelected(currentIndex()))
+        return CellRect{CurrentRow(), CurrentCol(), 1, 1};
+    int top = selected.front().row(), bottom = top;
+    int left = selected.front().column(), right = left;
+    for (const QModelIndex& index : selected) {
+        top = std::min(top, index.row());
+        bottom = std::max(bottom, index.row());
+        left = std::min(left, index.column());
+        right = std::max(right, index.column());
+    }
+    return CellRect{top + FixedRows(), left + FixedCols(), bottom - top + 1, right - left + 1};
+}
+
+void TStringGrid::SelectBlock(const CellRect& block) {
+    const QModelIndex topLeft = model_->index(block.top - FixedRows(), block.left - FixedCols());
+    const QModelIndex bottomRight =
+        model_->index(block.Bottom() - FixedRows(), block.Right() - FixedCols());
+    if (!topLeft.isValid() || !bottomRight.isValid()) return;
+    selectionModel()->setCurrentIndex(topLeft, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(topLeft, bottomRight),
+                             QItemSelectionModel::ClearAndSelect);
+}
+
+void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
+    commands_->ContextMenu(this)->popup(event->globalPos());
+}
+
+// Keys reach the grid itself only while no cell editor is open.
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+    if (commands_->HandleKey(nullptr, *event)) return;
+    QTableView::keyPressEvent(event);
 }
 
 void TStringGrid::Resize(int rows, int cols) {
