@@ -37,6 +37,12 @@ CYCLE_EDGES = [(1, 2, "0.5"), (2, 3, "12"), (3, 4, "2"), (4, 5, "3"), (5, 1, "4"
 CYCLE_RESULTS = ("5", "144", "0.00144")
 
 
+# Control_L in the X server's default keymap.
+CONTROL_KEYCODE = 37
+# A triangle, as a spreadsheet puts it on the clipboard; with weights 1 it gives D 3, C 1.
+TRIANGLE = "0\t1\t1\r\n1\t0\t1\r\n1\t1\t0\r\n"
+
+
 class Failure(Exception):
     pass
 
@@ -251,6 +257,18 @@ class Grid:
         act(self.park, "SetFocus")
         wait_for_value(where, lambda: self.cell(row, column).name, text)
 
+    def paste_at(self, row, column):
+        """Clicks the cell, as a pointer user would, and presses Ctrl+V in its editor."""
+        where = f"{self.name} cell ({row + 1}, {column + 1})"
+        x, y, width, height = extents(self.cell(row, column))
+        self.focus.gained.clear()
+        pyatspi.Registry.generateMouseEvent(x + width // 2, y + height // 2, pyatspi.MOUSE_B1C)
+        wait_for(f"an editor to take the focus over {where}",
+                 lambda: self.focus.focused_text_over(x, y, width, height))
+        pyatspi.Registry.generateKeyboardEvent(CONTROL_KEYCODE, None, pyatspi.KEY_PRESS)
+        pyatspi.Registry.generateKeyboardEvent(ord("v"), None, pyatspi.KEY_SYM)
+        pyatspi.Registry.generateKeyboardEvent(CONTROL_KEYCODE, None, pyatspi.KEY_RELEASE)
+
     def check_drawing(self, screenshot):
         """Every cell and header as drawn on screen; the selected cell, drawn in the
         selection colours, is left out."""
@@ -426,6 +444,22 @@ class Session:
         act(self.calculate, "Press")
         wait_for_value("D, C, P", self.results, CYCLE_RESULTS)
 
+    def blocks_pasted_from_the_clipboard_are_calculated(self):
+        type_text(self.n, "3")
+        act(self.ok, "Press")
+        wait_for_value(f"{ADJACENCY} size", self.adjacency.size, (3, 3))
+        # xclip keeps serving the clipboard from the background until the window takes it.
+        subprocess.run(["xclip", "-selection", "clipboard"], input=TRIANGLE.encode(),
+                       stderr=subprocess.DEVNULL, check=True)
+        triangle = [["0", "1", "1"], ["1", "0", "1"], ["1", "1", "0"]]
+        for tab, grid in ((self.adjacency_tab, self.adjacency),
+                          (self.weights_tab, self.weights)):
+            self.show_page(tab, grid)
+            grid.paste_at(0, 0)
+            wait_for_value(f"{grid.name} cells", grid.texts, triangle)
+        act(self.calculate, "Press")
+        wait_for_value("D, C, P", self.results, ("3", "1", "0.001"))
+
     STEPS = [
         ("window exposes its controls by role and name", window_exposes_its_controls),
         ("ОК sizes and numbers both grids, Вычислить stays off without p",
@@ -438,6 +472,8 @@ class Session:
          bad_cell_is_reported_in_an_error_box),
         ("the window calculates again after the error box",
          window_calculates_again_after_the_box),
+        ("blocks pasted from the clipboard with Ctrl+V are calculated",
+         blocks_pasted_from_the_clipboard_are_calculated),
     ]
 
 
