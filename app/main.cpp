@@ -1,6 +1,9 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -54,6 +57,13 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication app(argc, argv);
+    // The window speaks Russian whatever the locale; Qt's own texts (the cell editor's menu,
+    // key names) follow when Qt's translations are installed, and stay English otherwise.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTexts);
+    }
     dualcut::TForm1 form;
     form.show();
     return QApplication::exec();

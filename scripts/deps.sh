@@ -5,7 +5,7 @@
 # Building and running the program.
 DUALCUT_BUILD_PACKAGES=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-qpa-plugins libdouble-conversion-dev
+  qt6-base-dev qt6-qpa-plugins libdouble-conversion-dev qt6-translations-l10n
   fonts-liberation2
   libboost-graph-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
 )
@@ -16,7 +16,7 @@ DUALCUT_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format clang-tidy python3
   xvfb xauth fonts-dejavu-core
-  dbus at-spi2-core python3-pyatspi
+  dbus at-spi2-core python3-pyatspi x11-apps xclip
   desktop-file-utils appstream dpkg-dev lintian
 )
 

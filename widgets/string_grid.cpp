@@ -2,25 +2,43 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRect>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
+#include "grid_commands.h"
+
 namespace dualcut {
 
 namespace {
 
 constexpr int kCellSize = 25;
+// Texts start this far from a cell's left edge, as in the editor that opens over the cell.
+constexpr int kTextMargin = 2;
 const QColor kButtonFace(240, 240, 240);
+
+// Every cell shows its text from the left edge, clipped at the cell's border: a number wider
+// than the cell is still read from its first digits, never elided away. Line breaks show as
+// spaces so that a text never spills into the rows below.
+void PaintCellText(QPainter& painter, const QRect& rect, const QString& text) {
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.drawText(rect.adjusted(kTextMargin, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    painter.restore();
+}
 
 QColor GridLineColour(const QWidget& view) {
     QStyleOption option;
@@ -39,7 +57,7 @@ void PaintFixedCell(QPainter& painter, const QRect& rect, const QString& text,
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
     painter.setPen(view.palette().color(QPalette::ButtonText));
     painter.setFont(view.font());
-    painter.drawText(rect, Qt::AlignCenter, text);
+    PaintCellText(painter, rect, text);
     painter.restore();
 }
 
@@ -87,12 +105,34 @@ public:
         return editor;
     }
 
+    // The base class would elide the text and draw nothing for a cell too narrow for it.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        const QWidget* view = cell.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+        const bool selected = cell.state & QStyle::State_Selected;
+        painter->save();
+        painter->setFont(cell.font);
+        painter->setPen(cell.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        PaintCellText(*painter, cell.rect, text);
+        painter->restore();
+    }
+
     // Called back for the edit the editor itself just committed: leave the caret and
-    // selection alone unless the cell was changed from elsewhere.
+    // selection alone unless the cell was changed from elsewhere. Loading the editor is not
+    // an edit: the view calls this before it knows the editor, and a commit from it would
+    // reach a view that does not recognise the editor yet.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         auto* line = static_cast<QLineEdit*>(editor);
         const QString text = index.data(Qt::EditRole).toString();
-        if (line->text() != text) line->setText(text);
+        if (line->text() == text) return;
+        const QSignalBlocker loading(line);
+        line->setText(text);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model,
@@ -102,7 +142,15 @@ public:
 
 protected:
     // Qt only knows Backtab as "previous"; some keyboards deliver Shift+Tab instead.
+    // The grid's block commands come before the editor's own keys.
     bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* grid = static_cast<TStringGrid*>(parent());
+            if (grid->Commands().HandleKey(qobject_cast<QLineEdit*>(object),
+                                           *static_cast<QKeyEvent*>(event))) {
+                return true;
+            }
+        }
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)) {
@@ -128,6 +176,18 @@ public:
     int cols = 2;
     int fixedRows = 1;
     int fixedCols = 1;
+
+    // Qt hashes a model index as (row << 4) + column + internalId, so the indexes of a large
+    // grid pile up on a few hash values; persistent indexes (one per cell once an assistive
+    // client has read them all) then make every row or column removal quadratic or worse.
+    // A well-spread id keeps them apart. An index never changes its place: rows and columns
+    // only come and go at the end, and a change of the fixed area resets the model.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override {
+        if (!hasIndex(row, column, parent)) return {};
+        const auto key =
+            (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(column);
+        return createIndex(row, column, static_cast<quintptr>(key * 0x9E3779B97F4A7C15ULL));
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : rows - fixedRows;
@@ -274,12 +334,19 @@ private:
     QRect changed_;
 };
 
-// Shows cell (0, 0) where the two headers meet.
+// Shows cell (0, 0) where the two headers meet; a click on it selects every data cell.
 class StringGridCorner final : public QWidget {
 public:
     StringGridCorner(const StringGridModel& model, QWidget* view) : QWidget(view), model_(model) {}
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+        auto* grid = static_cast<TStringGrid*>(parentWidget());
+        grid->setFocus(Qt::MouseFocusReason);
+        grid->Commands().SelectAll();
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         PaintFixedCell(painter, rect(), model_.Text(0, 0), *parentWidget());
@@ -292,7 +359,8 @@ private:
 TStringGrid::TStringGrid(QWidget* parent)
     : QTableView(parent),
       model_(new StringGridModel(this)),
-      corner_(new StringGridCorner(*model_, this)) {
+      corner_(new StringGridCorner(*model_, this)),
+      commands_(new GridCommands(*this)) {
     setModel(model_);
     setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
@@ -348,6 +416,42 @@ int TStringGrid::CurrentRow() const {
 int TStringGrid::CurrentCol() const {
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.column() + FixedCols() : -1;
+}
+
+CellRect TStringGrid::SelectedBlock() const {
+    // A selection the current cell has left behind (the program moved it) is not the user's.
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (!selectionModel()->isSelected(currentIndex()))
+        return CellRect{CurrentRow(), CurrentCol(), 1, 1};
+    int top = selected.front().row(), bottom = top;
+    int left = selected.front().column(), right = left;
+    for (const QModelIndex& index : selected) {
+        top = std::min(top, index.row());
+        bottom = std::max(bottom, index.row());
+        left = std::min(left, index.column());
+        right = std::max(right, index.column());
+    }
+    return CellRect{top + FixedRows(), left + FixedCols(), bottom - top + 1, right - left + 1};
+}
+
+void TStringGrid::SelectBlock(const CellRect& block) {
+    const QModelIndex topLeft = model_->index(block.top - FixedRows(), block.left - FixedCols());
+    const QModelIndex bottomRight =
+        model_->index(block.Bottom() - FixedRows(), block.Right() - FixedCols());
+    if (!topLeft.isValid() || !bottomRight.isValid()) return;
+    selectionModel()->setCurrentIndex(topLeft, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(topLeft, bottomRight),
+                             QItemSelectionModel::ClearAndSelect);
+}
+
+void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
+    commands_->ContextMenu(this)->popup(event->globalPos());
+}
+
+// Keys reach the grid itself only while no cell editor is open.
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+    if (commands_->HandleKey(nullptr, *event)) return;
+    QTableView::keyPressEvent(event);
 }
 
 void TStringGrid::Resize(int rows, int cols) {

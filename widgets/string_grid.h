@@ -2,8 +2,11 @@
 
 #include <QTableView>
 
+#include "block_placement.h"
+
 namespace dualcut {
 
+class GridCommands;
 class StringGridModel;
 class StringGridCorner;
 
@@ -33,8 +36,18 @@ public:
     int CurrentRow() const;
     int CurrentCol() const;
 
+    // The selected block in grid coordinates; the current cell alone when it is not selected.
+    CellRect SelectedBlock() const;
+    // Selects the block of shown cells and makes its top-left cell current.
+    void SelectBlock(const CellRect& block);
+
+    // Copy, cut, paste, clear, undo and select all over blocks of cells.
+    GridCommands& Commands() { return *commands_; }
+
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -48,6 +61,7 @@ private:
 
     StringGridModel* model_;
     StringGridCorner* corner_;
+    GridCommands* commands_;
     // Suppress the always-open editor while the view is in a state where opening it would
     // fight Qt: a mouse range selection, a structural model change, or an editor closing.
     bool selectingWithMouse_ = false;

@@ -1,16 +1,21 @@
 #include "Unit1.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScreen>
+#include <QShortcut>
 
 #include "error_box.h"
 #include "errors.h"
+#include "full_text_hint.h"
 #include "matrix_store.h"
 #include "numeric_text.h"
 #include "run_estimate.h"
 #include "ui_Unit1.h"
+#include "window_placement.h"
 
 namespace dualcut {
 namespace {
@@ -37,8 +42,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     setFixedSize(773, 626);
     move(321, 138);
     ui_->BitBtn1->setFocus();
+    // The focused control shows its focus frame from the start, not only after a Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     connect(ui_->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(ui_->BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    AddPageKeys();
+    for (QLineEdit* result : {ui_->Edit2, ui_->Edit5, ui_->Edit3})
+        KeepFullTextHint(*result);
     ReadSeparator();
 }
 
@@ -69,6 +79,41 @@ void TForm1::SetUpGrids() {
         }
     }
     if (!ui_->Edit4->text().isEmpty()) ui_->BitBtn2->setEnabled(true);
+}
+
+// The page keys work wherever the focus is inside the page control, the grids' cell editors
+// included: Tab alone stays with the grids, which move between cells with it.
+void TForm1::AddPageKeys() {
+    const std::pair<QKeyCombination, int> keys[] = {
+        {Qt::CTRL | Qt::Key_Tab, 1},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+        {Qt::CTRL | Qt::Key_PageDown, 1},
+        {Qt::CTRL | Qt::Key_PageUp, -1},
+    };
+    for (const auto& [key, step] : keys) {
+        new QShortcut(
+            QKeySequence(key), ui_->PageControl1, this, [this, step = step] { TurnPage(step); },
+            Qt::WidgetWithChildrenShortcut);
+    }
+}
+
+// When the page turned away held the focus, the grid on the new page takes it.
+void TForm1::TurnPage(int step) {
+    QTabWidget& pages = *ui_->PageControl1;
+    const QWidget* focus = QApplication::focusWidget();
+    const bool focusOnPage = focus && pages.currentWidget()->isAncestorOf(focus);
+    pages.setCurrentIndex((pages.currentIndex() + step + pages.count()) % pages.count());
+    if (focusOnPage) pages.currentWidget()->findChild<TStringGrid*>()->setFocus(Qt::TabFocusReason);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    const QRect frame = frameGeometry();
+    const QScreen* screen = QGuiApplication::screenAt(frame.topLeft());
+    if (!screen) screen = this->screen();
+    if (screen) move(PlaceInside(frame, screen->availableGeometry()));
 }
 
 // The window's locale follows the system's: Qt hands a change of regional settings to every

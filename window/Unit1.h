@@ -28,9 +28,12 @@ public slots:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void SetUpGrids();
+    void AddPageKeys();
+    void TurnPage(int step);
     void ReadSeparator();
     TStringGrid* GridFor(Grid grid) const;
 
@@ -42,6 +45,7 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui_;
     char32_t separator_ = U'.';
+    bool placed_ = false;
 };
 
 }  // namespace dualcut

@@ -15,8 +15,10 @@ EditableText.
 """
 
 import signal
+import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -28,10 +30,17 @@ POLL_SECONDS = 0.02
 ADJACENCY = "Матрица смежности"
 WEIGHTS = "Матрица весов"
 N = 5
-# The 5-cycle 1-2-3-4-5-1 with weights 1..5 on its edges, both ways round.
-CYCLE_EDGES = [(1, 2, "1"), (2, 3, "2"), (3, 4, "3"), (4, 5, "4"), (5, 1, "5")]
+# The 5-cycle 1-2-3-4-5-1 with weights on its edges, both ways round; some are wider than
+# a cell.
+CYCLE_EDGES = [(1, 2, "0.5"), (2, 3, "12"), (3, 4, "2"), (4, 5, "3"), (5, 1, "4")]
 # D, C and P the window shows for it at p = 0.1.
-CYCLE_RESULTS = ("5", "120", "0.0012")
+CYCLE_RESULTS = ("5", "144", "0.00144")
+
+
+# Control_L in the X server's default keymap.
+CONTROL_KEYCODE = 37
+# A triangle, as a spreadsheet puts it on the clipboard; with weights 1 it gives D 3, C 1.
+TRIANGLE = "0\t1\t1\r\n1\t0\t1\r\n1\t1\t0\r\n"
 
 
 class Failure(Exception):
@@ -122,6 +131,60 @@ def extents(obj):
     return box.x, box.y, box.width, box.height
 
 
+class Screenshot:
+    """The whole X screen, taken with xwd, read as 24-bit pixels."""
+
+    def __init__(self):
+        data = subprocess.run(["xwd", "-root", "-silent"], check=True,
+                              stdout=subprocess.PIPE).stdout
+        fields = struct.unpack(">25I", data[:100])
+        header_size, depth, width, height = fields[0], fields[3], fields[4], fields[5]
+        byte_order, bits_per_pixel, self.stride = fields[7], fields[11], fields[12]
+        colours = fields[19]
+        if depth != 24 or bits_per_pixel not in (24, 32):
+            raise Failure(f"screenshot of depth {depth} at {bits_per_pixel} bits per pixel")
+        self.width, self.height = width, height
+        self.bytes = bits_per_pixel // 8
+        self.order = "little" if byte_order == 0 else "big"
+        self.pixels = data[header_size + 12 * colours:]
+
+    def lightness(self, x, y):
+        start = y * self.stride + self.bytes * x
+        value = int.from_bytes(self.pixels[start:start + self.bytes], self.order)
+        red, green, blue = (value >> 16) & 255, (value >> 8) & 255, value & 255
+        return (max(red, green, blue) + min(red, green, blue)) // 2
+
+    def ink_columns(self, x, y, width, height):
+        """Columns of the box, counted from its left edge, holding dark (text) pixels."""
+        return [dx for dx in range(width)
+                if any(self.lightness(x + dx, y + dy) < 110 for dy in range(height))]
+
+
+def check_cell_drawing(screenshot, where, box, text):
+    """A text is drawn from near the cell's left edge; an empty cell shows no ink."""
+    ink = screenshot.ink_columns(*box)
+    if not text and ink:
+        raise Failure(f"{where} is empty but shows ink")
+    if text and not ink:
+        raise Failure(f"{where} holds {text!r} but shows nothing")
+    if text and not 1 <= ink[0] <= 5:
+        raise Failure(f"{where} shows {text!r} from {ink[0]} px, not from its left edge")
+
+
+def check_until_drawn(grid):
+    """The window repaints on its own time: a check that fails is retried for a while."""
+    deadline = time.monotonic() + 5
+    while True:
+        pump_events()
+        try:
+            grid.check_drawing(Screenshot())
+            return
+        except Failure:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.2)
+
+
 class FocusTracker:
     """Remembers every object that reported gaining focus: the grid's in-place editor is
     not among the table's children, so its focus event is how it is found."""
@@ -194,6 +257,36 @@ class Grid:
         act(self.park, "SetFocus")
         wait_for_value(where, lambda: self.cell(row, column).name, text)
 
+    def paste_at(self, row, column):
+        """Clicks the cell, as a pointer user would, and presses Ctrl+V in its editor."""
+        where = f"{self.name} cell ({row + 1}, {column + 1})"
+        x, y, width, height = extents(self.cell(row, column))
+        self.focus.gained.clear()
+        pyatspi.Registry.generateMouseEvent(x + width // 2, y + height // 2, pyatspi.MOUSE_B1C)
+        wait_for(f"an editor to take the focus over {where}",
+                 lambda: self.focus.focused_text_over(x, y, width, height))
+        pyatspi.Registry.generateKeyboardEvent(CONTROL_KEYCODE, None, pyatspi.KEY_PRESS)
+        pyatspi.Registry.generateKeyboardEvent(ord("v"), None, pyatspi.KEY_SYM)
+        pyatspi.Registry.generateKeyboardEvent(CONTROL_KEYCODE, None, pyatspi.KEY_RELEASE)
+
+    def check_drawing(self, screenshot):
+        """Every cell and header as drawn on screen; the selected cell, drawn in the
+        selection colours, is left out."""
+        columns, rows = self.headers()
+        table = self.table()
+        for c, text in enumerate(columns):
+            check_cell_drawing(screenshot, f"{self.name} column header {c + 1}",
+                               extents(table.getColumnHeader(c)), text)
+        for r, text in enumerate(rows):
+            check_cell_drawing(screenshot, f"{self.name} row header {r + 1}",
+                               extents(table.getRowHeader(r)), text)
+        for r in range(len(rows)):
+            for c in range(len(columns)):
+                cell = self.cell(r, c)
+                if pyatspi.STATE_SELECTED not in states(cell):
+                    check_cell_drawing(screenshot, f"{self.name} cell ({r + 1}, {c + 1})",
+                                       extents(cell), cell.name)
+
     def fill(self, matrix):
         """Types every non-empty cell off the diagonal, which ОК has already set."""
         for r, row in enumerate(matrix):
@@ -229,7 +322,9 @@ class Session:
 
     def __init__(self, binary):
         self.focus = FocusTracker()
-        self.program = subprocess.Popen([binary])
+        # Nothing the program writes to standard error is expected in normal use.
+        self.errors = tempfile.TemporaryFile()
+        self.program = subprocess.Popen([binary], stderr=self.errors)
 
     def close(self):
         self.program.terminate()
@@ -238,6 +333,10 @@ class Session:
         except subprocess.TimeoutExpired:
             self.program.kill()
             self.program.wait()
+
+    def error_output(self):
+        self.errors.seek(0)
+        return self.errors.read().decode(errors="replace").splitlines()
 
     def alive(self):
         if self.program.poll() is not None:
@@ -311,6 +410,11 @@ class Session:
         wait_for_value(f"{ADJACENCY} cells", self.adjacency.texts, adjacency)
         wait_for_value(f"{WEIGHTS} cells", self.weights.texts, weights)
 
+    def cells_show_their_texts(self):
+        check_until_drawn(self.weights)
+        self.show_page(self.adjacency_tab, self.adjacency)
+        check_until_drawn(self.adjacency)
+
     def calculate_shows_results(self):
         act(self.calculate, "Press")
         wait_for_value("D, C, P", self.results, CYCLE_RESULTS)
@@ -340,17 +444,36 @@ class Session:
         act(self.calculate, "Press")
         wait_for_value("D, C, P", self.results, CYCLE_RESULTS)
 
+    def blocks_pasted_from_the_clipboard_are_calculated(self):
+        type_text(self.n, "3")
+        act(self.ok, "Press")
+        wait_for_value(f"{ADJACENCY} size", self.adjacency.size, (3, 3))
+        # xclip keeps serving the clipboard from the background until the window takes it.
+        subprocess.run(["xclip", "-selection", "clipboard"], input=TRIANGLE.encode(),
+                       stderr=subprocess.DEVNULL, check=True)
+        triangle = [["0", "1", "1"], ["1", "0", "1"], ["1", "1", "0"]]
+        for tab, grid in ((self.adjacency_tab, self.adjacency),
+                          (self.weights_tab, self.weights)):
+            self.show_page(tab, grid)
+            grid.paste_at(0, 0)
+            wait_for_value(f"{grid.name} cells", grid.texts, triangle)
+        act(self.calculate, "Press")
+        wait_for_value("D, C, P", self.results, ("3", "1", "0.001"))
+
     STEPS = [
         ("window exposes its controls by role and name", window_exposes_its_controls),
         ("ОК sizes and numbers both grids, Вычислить stays off without p",
          ok_sizes_both_grids),
         ("ОК with p turns Вычислить on", ok_with_p_enables_calculate),
         ("grid cells take text through the in-place editor", cells_take_typed_text),
+        ("every cell shows its text from its left edge on screen", cells_show_their_texts),
         ("Вычислить shows D, C and P for the weighted 5-cycle", calculate_shows_results),
         ("a bad cell is reported in an error box that OK closes",
          bad_cell_is_reported_in_an_error_box),
         ("the window calculates again after the error box",
          window_calculates_again_after_the_box),
+        ("blocks pasted from the clipboard with Ctrl+V are calculated",
+         blocks_pasted_from_the_clipboard_are_calculated),
     ]
 
 
@@ -369,9 +492,16 @@ def run(binary):
                 print(f"not ok - {title}: AT-SPI: {error.message}", flush=True)
                 return 1
             print(f"ok - {title}", flush=True)
-        return 0
     finally:
         session.close()
+    errors = session.error_output()
+    if errors:
+        print("not ok - the program writes nothing to standard error: it wrote", flush=True)
+        for line in errors:
+            print(f"    {line}", flush=True)
+        return 1
+    print("ok - the program writes nothing to standard error", flush=True)
+    return 0
 
 
 def main():

@@ -43,6 +43,8 @@ command -v dbus-run-session >/dev/null || skip "dbus-run-session (dbus)"
 command -v dbus-send >/dev/null || skip "dbus-send (dbus)"
 [ -x "$launcher" ] || skip "at-spi-bus-launcher (at-spi2-core)"
 "$python" -c 'import pyatspi' 2>/dev/null || skip "pyatspi (python3-pyatspi)"
+command -v xwd >/dev/null || skip "xwd (x11-apps)"
+command -v xclip >/dev/null || skip "xclip (xclip)"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/dualcut-e2e.XXXXXX")"
 xvfb_pid=

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "message_box_watcher.h"
+#include "warning_guard.h"
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
@@ -19,6 +20,7 @@ class ErrorBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { dualcut::testing::FailOnQtWarnings(); }
     void text_data();
     void text();
     void applicationTitle_data();

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "warning_guard.h"
+
 using dualcut::TStringGrid;
 
 namespace {
@@ -39,6 +41,34 @@ void Type(char character) {
 
 QColor PixelAt(QWidget& widget, QPoint point) {
     return widget.grab().toImage().pixelColor(point);
+}
+
+// Cell (row, col) in the grid's own coordinates, whether a header or a data cell draws it.
+QRect CellRect(const TStringGrid& grid, int row, int col) {
+    const QHeaderView& columns = *grid.horizontalHeader();
+    const QHeaderView& rows = *grid.verticalHeader();
+    const int x = col < grid.FixedCols()
+                      ? rows.x()
+                      : grid.viewport()->x() + grid.columnViewportPosition(col - grid.FixedCols());
+    const int y = row < grid.FixedRows()
+                      ? columns.y()
+                      : grid.viewport()->y() + grid.rowViewportPosition(row - grid.FixedRows());
+    return QRect(x, y, 25, 25);
+}
+
+// Columns of a cell's picture, from its left edge, that hold dark (text) pixels; the grid
+// lines and the cell backgrounds are all light.
+QList<int> InkColumns(const QImage& picture, const QRect& cell) {
+    QList<int> columns;
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            if (picture.pixelColor(x, y).lightness() < 110) {
+                columns << x - cell.left();
+                break;
+            }
+        }
+    }
+    return columns;
 }
 
 // A grid shown in an active window with the keyboard focus, next to a line edit that can
@@ -91,11 +121,12 @@ private slots:
     void mouseDragSelectsBlock();
     void shiftArrowsSelectBlock();
     void cellsVisibleToAccessibility();
+    void textsDrawnFromTheLeftEdgeAndClipped_data();
+    void textsDrawnFromTheLeftEdgeAndClipped();
 };
 
-// Qt warns when the view is asked to open an editor twice.
 void StringGridTest::init() {
-    QTest::failOnWarning(QRegularExpression("^edit: "));
+    dualcut::testing::FailOnQtWarnings();
 }
 
 void StringGridTest::startsAsTwoByTwoWithFixedHeaders() {
@@ -475,6 +506,63 @@ void StringGridTest::cellsVisibleToAccessibility() {
     QVERIFY(cell);
     QCOMPARE(cell->role(), QAccessible::Cell);
     QCOMPARE(cell->text(QAccessible::Name), "seen");
+}
+
+void StringGridTest::textsDrawnFromTheLeftEdgeAndClipped_data() {
+    QTest::addColumn<QString>("text");
+    for (const char* text : {"5", "0.5", "12", "-1.25", "100", "0,666666666666667"})
+        QTest::newRow(text) << QString(text);
+}
+
+// Texts are typed into data cells and written into the headers, in a grid with its fixed row
+// and column and in one whose row 0 and column 0 became ordinary cells. Each shows ink from
+// near its left edge, and its empty neighbour to the right shows none, however wide the text.
+void StringGridTest::textsDrawnFromTheLeftEdgeAndClipped() {
+    QFETCH(QString, text);
+    for (const bool fixed : {true, false}) {
+        Form form(5, 5);
+        TStringGrid& grid = *form.grid;
+        if (!fixed) {
+            grid.SetRowCount(1);
+            grid.SetColCount(1);
+            grid.SetRowCount(5);
+            grid.SetColCount(5);
+        }
+        QVERIFY(form.Active());
+        const QList<QPoint> written{At(2, 1), At(0, 1), At(3, 0)};
+        for (const QPoint cell : written) {
+            if (cell.y() < grid.FixedRows() || cell.x() < grid.FixedCols()) {
+                grid.SetCell(cell.y(), cell.x(), text);
+                continue;
+            }
+            grid.setCurrentIndex(
+                grid.model()->index(cell.y() - grid.FixedRows(), cell.x() - grid.FixedCols()));
+            for (const QChar c : text)
+                Type(c.toLatin1());
+            Press(Qt::Key_Tab);
+        }
+        // Nothing selected and no editor: every cell is drawn by the grid itself.
+        form.other->setFocus();
+        grid.clearSelection();
+        QCoreApplication::processEvents();
+        const QImage picture = grid.grab().toImage();
+
+        for (const QPoint cell : written) {
+            QCOMPARE(grid.Cell(cell.y(), cell.x()), text);
+            const QList<int> ink = InkColumns(picture, CellRect(grid, cell.y(), cell.x()));
+            QVERIFY2(!ink.isEmpty(),
+                     qPrintable(QString("no text in cell (%1, %2)").arg(cell.y()).arg(cell.x())));
+            QVERIFY2(ink.first() >= 1 && ink.first() <= 5,
+                     qPrintable(QString("text in (%1, %2) starts at %3")
+                                    .arg(cell.y())
+                                    .arg(cell.x())
+                                    .arg(ink.first())));
+            const QRect right = CellRect(grid, cell.y(), cell.x() + 1);
+            QVERIFY2(InkColumns(picture, right).isEmpty(),
+                     qPrintable(QString("ink right of (%1, %2)").arg(cell.y()).arg(cell.x())));
+        }
+        QVERIFY(InkColumns(picture, CellRect(grid, 4, 3)).isEmpty());
+    }
 }
 
 QTEST_MAIN(StringGridTest)

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "matrix_store.h"
+#include "warning_guard.h"
 #include "window_support.h"
 
 using dualcut::testing::SeenBox;
@@ -28,6 +29,8 @@ class WindowLocaleTest : public QObject {
     }
 
 private slots:
+    void init() { dualcut::testing::FailOnQtWarnings(); }
+
     void theRegionalSeparatorIsUsedForReadingAndShowing() {
         QCOMPARE(QLocale::system().decimalPoint(), QString(","));
         WindowUnderTest w;

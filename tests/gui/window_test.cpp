@@ -1,9 +1,13 @@
 #include <QAccessible>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScreen>
+#include <QSignalSpy>
 
 #include "error_box.h"
 #include "matrix_store.h"
+#include "warning_guard.h"
+#include "window_placement.h"
 #include "window_support.h"
 
 using dualcut::testing::SeenBox;
@@ -31,6 +35,7 @@ private:
 
 private slots:
     void init() {
+        dualcut::testing::FailOnQtWarnings();
         dualcut::SharedOrder = 0;
         w = std::make_unique<WindowUnderTest>();
         QVERIFY(w->Show());
@@ -134,6 +139,7 @@ private slots:
         for (int grid : {1, 2}) {
             w->Get<QTabWidget>("PageControl1")->setCurrentIndex(grid - 1);
             QCOMPARE(w->Grid(grid)->geometry(), w->Grid(grid)->parentWidget()->rect());
+            QCOMPARE(w->Grid(grid)->size(), QSize(585, 517));
         }
         auto* pages = w->Get<QTabWidget>("PageControl1");
         QCOMPARE(pages->count(), 2);
@@ -194,6 +200,128 @@ private slots:
         } while (widget != w->SetUpButton());
         QCOMPARE(seen, expected);
         QVERIFY(w->Edit(6)->focusPolicy() != Qt::NoFocus);
+    }
+
+    void enterClicksTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        for (const char* button : {"BitBtn1", "BitBtn2"}) {
+            QTest::addRow("%s Return", button) << QString(button) << int(Qt::Key_Return);
+            QTest::addRow("%s Enter", button) << QString(button) << int(Qt::Key_Enter);
+        }
+    }
+
+    void enterClicksTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        w->Type(w->Edit(4), "0.5");
+        w->SetUp("1");
+        auto* pressed = w->Get<QPushButton>(qPrintable(button));
+        QSignalSpy clicks(pressed, &QPushButton::clicked);
+        pressed->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pressed, static_cast<Qt::Key>(key));
+        QCOMPARE(clicks.count(), 1);
+    }
+
+    // From inside either grid's cell editor each chord turns to the other page and the
+    // focus follows into that page's grid, whose editor opens.
+    void pageKeysWorkFromInsideAGrid_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl;
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << (ctrl | Qt::ShiftModifier);
+        QTest::newRow("Ctrl+PgDn") << int(Qt::Key_PageDown) << ctrl;
+        QTest::newRow("Ctrl+PgUp") << int(Qt::Key_PageUp) << ctrl;
+    }
+
+    void pageKeysWorkFromInsideAGrid() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        w->SetUp("3");
+        w->TypeCell(1, 1, 2, "4", /*leave=*/false);
+        auto* pages = w->Get<QTabWidget>("PageControl1");
+        for (const int page : {1, 0, 1}) {
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+            QCOMPARE(pages->currentIndex(), page);
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(qobject_cast<QLineEdit*>(focus));
+            QVERIFY(w->Grid(page + 1)->isAncestorOf(focus));
+        }
+        QCOMPARE(Cell(1, 1, 2), QString("4"));
+        QCOMPARE(Cell(1, 1, 3), QString());
+    }
+
+    void focusedControlShowsItsFocus() {
+        QCOMPARE(QApplication::focusWidget(), w->SetUpButton());
+        const QImage focused = w->SetUpButton()->grab().toImage();
+        w->Edit(1)->setFocus(Qt::MouseFocusReason);
+        QVERIFY(w->SetUpButton()->grab().toImage() != focused);
+        QTest::mouseClick(w->SetUpButton(), Qt::LeftButton);
+        w->SetUpButton()->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(w->SetUpButton()->grab().toImage(), focused);
+    }
+
+    // The result fields keep their size; a text they cannot show whole is offered in full
+    // as the tooltip and the accessible description.
+    void aResultTooWideForItsFieldCanBeReadWhole() {
+        w->Type(w->Edit(4), "0.1");
+        w->SetUp("3");
+        for (int i = 1; i <= 3; ++i) {
+            for (int j = 1; j <= 3; ++j) {
+                if (i == j) continue;
+                w->Grid(1)->SetCell(i, j, "1");
+                w->Grid(2)->SetCell(i, j, i + j == 5 ? "0.666666666666667" : "1");
+            }
+        }
+        QTest::mouseClick(w->CalculateButton(), Qt::LeftButton);
+        const QString c = "0.666666666666667", p = "0.000666666666666667";
+        QCOMPARE(w->Edit(5)->text(), c);
+        QCOMPARE(w->Edit(5)->toolTip(), c);
+        QCOMPARE(w->Edit(5)->accessibleDescription(), c);
+        QCOMPARE(w->Edit(3)->toolTip(), p);
+        QCOMPARE(QAccessible::queryAccessibleInterface(w->Edit(3))->text(QAccessible::Description),
+                 p);
+        QCOMPARE(w->Edit(2)->text(), QString("3"));
+        QCOMPARE(w->Edit(2)->toolTip(), QString());
+
+        w->Grid(2)->SetCell(2, 3, "1");
+        w->Grid(2)->SetCell(3, 2, "1");
+        QTest::mouseClick(w->CalculateButton(), Qt::LeftButton);
+        QCOMPARE(w->Edit(5)->text(), QString("1"));
+        QCOMPARE(w->Edit(5)->toolTip(), QString());
+        QCOMPARE(w->Edit(5)->accessibleDescription(), QString());
+        QCOMPARE(w->Edit(3)->text(), QString("0.001"));
+        QCOMPARE(w->Edit(3)->toolTip(), QString());
+    }
+
+    void placementRule_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("place");
+        const QRect window(321, 138, 773, 626);
+        QTest::newRow("fits where it is") << QRect(0, 0, 1280, 1024) << window.topLeft();
+        QTest::newRow("fits exactly") << QRect(321, 138, 773, 626) << window.topLeft();
+        QTest::newRow("beyond right and bottom") << QRect(0, 0, 1024, 700) << QPoint(251, 74);
+        QTest::newRow("area starts further in") << QRect(400, 200, 1000, 900) << QPoint(400, 200);
+        QTest::newRow("too high only") << QRect(0, 0, 1280, 600) << QPoint(321, 0);
+        QTest::newRow("too wide only") << QRect(0, 0, 700, 1024) << QPoint(0, 138);
+        QTest::newRow("scaled twice on 1280x1024, panel on top")
+            << QRect(0, 12, 640, 500) << QPoint(0, 12);
+        QTest::newRow("second screen on the left")
+            << QRect(-1024, 0, 1024, 768) << QPoint(-773, 138);
+    }
+
+    void placementRule() {
+        QFETCH(QRect, available);
+        QFETCH(QPoint, place);
+        QCOMPARE(dualcut::PlaceInside(QRect(321, 138, 773, 626), available), place);
+    }
+
+    // The offscreen screen is smaller than the window's fixed place needs.
+    void opensWholeOnASmallScreen() {
+        const QRect available = w->form.screen()->availableGeometry();
+        QVERIFY(!available.contains(QRect(QPoint(321, 138), w->form.frameGeometry().size())));
+        QVERIFY(available.contains(w->form.frameGeometry()));
     }
 
     void setUpWithoutPLeavesCalculateDisabled() {

@@ -1,0 +1,257 @@
+#include "grid_commands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+#include <QUndoStack>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "string_grid.h"
+#include "warning_guard.h"
+
+using dualcut::CellRect;
+using dualcut::TStringGrid;
+
+namespace {
+
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+}
+
+// Every cell of rows and columns 0..5, row by row: what a check of "nothing else changed"
+// compares.
+QStringList Texts(const TStringGrid& grid) {
+    QStringList texts;
+    for (int row = 0; row <= 5; ++row)
+        for (int column = 0; column <= 5; ++column)
+            texts << grid.Cell(row, column);
+    return texts;
+}
+
+// Runs the action; a message box it opens is recorded and closed.
+QString BoxDuring(const std::function<void()>& action) {
+    QString text;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->accept();
+        }
+    });
+    poll.start(10);
+    action();
+    return text;
+}
+
+// A grid of order 3 (headers 1..3) in an active window, focused on cell (1, 1), with a few
+// texts already in place.
+class Form {
+public:
+    Form() {
+        auto* layout = new QVBoxLayout(&window_);
+        grid = new TStringGrid(&window_);
+        layout->addWidget(grid);
+        grid->SetRowCount(4);
+        grid->SetColCount(4);
+        for (int i = 1; i <= 3; ++i) {
+            grid->SetCell(0, i, QString::number(i));
+            grid->SetCell(i, 0, QString::number(i));
+            grid->SetCell(i, i, "0");
+        }
+        grid->SetCell(1, 2, "old");
+        grid->SetCell(5, 5, "hidden");
+        window_.resize(300, 300);
+        window_.show();
+        window_.activateWindow();
+        grid->setFocus();
+    }
+
+    bool Active() { return QTest::qWaitForWindowActive(&window_); }
+
+    // As a click on the cell would.
+    void GoTo(int row, int column) {
+        grid->SelectBlock(CellRect{row, column, 1, 1});
+        QCoreApplication::processEvents();
+    }
+
+    TStringGrid* grid;
+
+private:
+    QWidget window_;
+};
+
+}  // namespace
+
+class GridCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { dualcut::testing::FailOnQtWarnings(); }
+
+    void pasteTable_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QPoint>("from");              // (column, row)
+        QTest::addColumn<QList<QStringList>>("rows");  // rows 1..3, columns 1..3 afterwards
+        QTest::addColumn<QRect>("selected");           // (left, top, columns, rows)
+        QTest::addColumn<QString>("box");
+
+        const QList<QStringList> untouched{{"0", "old", ""}, {"", "0", ""}, {"", "", "0"}};
+        QTest::newRow("spreadsheet rows, CRLF, trailing line end")
+            << "7\t8\r\n\t9\r\n"
+            << QPoint(2, 1) << QList<QStringList>{{"0", "7", "8"}, {"", "", "9"}, {"", "", "0"}}
+            << QRect(2, 1, 2, 2) << "";
+        QTest::newRow("rows of spaces from a numerical tool")
+            << "  1   2 3\n4 5 6\n"
+            << QPoint(1, 2)
+            << QList<QStringList>{{"0", "old", ""}, {"1", "2", "3"}, {"4", "5", "6"}}
+            << QRect(1, 2, 3, 2) << "";
+        QTest::newRow("one cell with its line end")
+            << "0.5\n"
+            << QPoint(3, 3) << QList<QStringList>{{"0", "old", ""}, {"", "0", ""}, {"", "", "0.5"}}
+            << QRect(3, 3, 1, 1) << "";
+        QTest::newRow("ragged rows leave the rest of a short row")
+            << "a\tb\tc\nd\n"
+            << QPoint(1, 1) << QList<QStringList>{{"a", "b", "c"}, {"d", "0", ""}, {"", "", "0"}}
+            << QRect(1, 1, 3, 2) << "";
+        QTest::newRow("block too wide for the place")
+            << "1\t2\n3\t4\n"
+            << QPoint(3, 1) << untouched << QRect(3, 1, 1, 1)
+            << "Блок 2×2 не помещается в матрицу 3×3 начиная с ячейки (1, 3)";
+        QTest::newRow("block larger than the matrix")
+            << QString("1\t1\t1\t1\n").repeated(4) << QPoint(1, 1) << untouched << QRect(1, 1, 1, 1)
+            << "Блок 4×4 не помещается в матрицу 3×3 начиная с ячейки (1, 1)";
+        QTest::newRow("ten megabytes")
+            << QString("9\t").repeated(5'000'000) << QPoint(1, 1) << untouched << QRect(1, 1, 1, 1)
+            << "Блок 1×5000001 не помещается в матрицу 3×3 начиная "
+               "с ячейки (1, 1)";
+        QTest::newRow("empty text") << "" << QPoint(2, 2) << untouched << QRect(2, 2, 1, 1) << "";
+    }
+
+    // Ctrl+V from the cell editor; the headers and the cells beyond the matrix never change.
+    void pasteTable() {
+        QFETCH(QString, clipboard);
+        QFETCH(QPoint, from);
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QRect, selected);
+        QFETCH(QString, box);
+        Form form;
+        QVERIFY(form.Active());
+        TStringGrid& grid = *form.grid;
+        form.GoTo(from.y(), from.x());
+        const QStringList before = Texts(grid);
+        QApplication::clipboard()->setText(clipboard);
+
+        QCOMPARE(BoxDuring([] { Press(Qt::Key_V, Qt::ControlModifier); }), box);
+        for (int row = 1; row <= 3; ++row)
+            for (int column = 1; column <= 3; ++column)
+                QCOMPARE(grid.Cell(row, column), rows[row - 1][column - 1]);
+        const auto was = [&before](int row, int column) {
+            return before[qsizetype{6} * row + column];
+        };
+        for (int i = 0; i <= 5; ++i) {
+            QCOMPARE(grid.Cell(0, i), was(0, i));
+            QCOMPARE(grid.Cell(i, 0), was(i, 0));
+            QCOMPARE(grid.Cell(4, i), was(4, i));
+            QCOMPARE(grid.Cell(5, i), was(5, i));
+        }
+        const CellRect block = grid.SelectedBlock();
+        QCOMPARE(QRect(block.left, block.top, block.columns, block.rows), selected);
+
+        // Undo gives back exactly the texts before, empty cells included.
+        if (box.isEmpty() && !clipboard.isEmpty()) {
+            Press(Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(Texts(grid), before);
+        }
+    }
+
+    // A text without TAB or line break is typed into the open editor, as the editor does.
+    void plainTextPastesIntoTheEditor() {
+        Form form;
+        QVERIFY(form.Active());
+        form.GoTo(1, 2);
+        Press(Qt::Key_1);
+        QApplication::clipboard()->setText("23");
+        Press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(form.grid->Cell(1, 2), "123");
+        // Undo there is the editor's own.
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form.grid->Cell(1, 2), "1");
+    }
+
+    void copyCutClearUndoRedo() {
+        Form form;
+        QVERIFY(form.Active());
+        TStringGrid& grid = *form.grid;
+        const QStringList start = Texts(grid);
+        grid.SelectBlock(CellRect{1, 1, 2, 2});
+        Press(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), "0\told\n\t0\n");
+
+        Press(Qt::Key_X, Qt::ControlModifier);
+        for (const auto& [row, column] : {std::pair{1, 1}, {1, 2}, {2, 2}})
+            QCOMPARE(grid.Cell(row, column), "");
+        QCOMPARE(grid.Cell(3, 3), "0");
+        const QStringList cut = Texts(grid);
+
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Texts(grid), start);
+        Press(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Texts(grid), cut);
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Texts(grid), cut);
+
+        // Delete on a block, then a program write (as a calculation makes) between the steps.
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        form.GoTo(1, 1);
+        Press(Qt::Key_Down, Qt::ShiftModifier);
+        Press(Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(grid.SelectedBlock().rows, 3);
+        Press(Qt::Key_Delete);
+        QCOMPARE(grid.Cell(3, 1), "");
+        QCOMPARE(grid.Cell(3, 3), "0");
+        grid.SetCell(2, 1, "0");
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Texts(grid), start);
+        QVERIFY(grid.Commands().UndoStack().canRedo());
+    }
+
+    void selectAllFromKeyboardAndCorner() {
+        Form form;
+        QVERIFY(form.Active());
+        TStringGrid& grid = *form.grid;
+        Press(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+        CellRect all = grid.SelectedBlock();
+        QCOMPARE(QRect(all.left, all.top, all.columns, all.rows), QRect(1, 1, 3, 3));
+        QCOMPARE(grid.Cell(1, 1), "0");
+
+        form.GoTo(2, 2);
+        QCOMPARE(grid.SelectedBlock().rows, 1);
+        const int frame = grid.frameWidth();
+        QWidget* corner = grid.childAt(frame + 5, frame + 5);
+        QVERIFY(corner);
+        QTest::mouseClick(corner, Qt::LeftButton, {}, QPoint(5, 5));
+        all = grid.SelectedBlock();
+        QCOMPARE(QRect(all.left, all.top, all.columns, all.rows), QRect(1, 1, 3, 3));
+    }
+
+    void contextMenuNamesTheCommandsWithTheirKeys() {
+        Form form;
+        QMenu* menu = form.grid->Commands().ContextMenu(form.grid);
+        QStringList entries;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator()) entries << action->text();
+        QCOMPARE(entries, (QStringList{"Вырезать", "Копировать", "Вставить", "Очистить", "Отменить",
+                                       "Повторить", "Выделить всё"}));
+        for (const QAction* action : menu->actions())
+            QVERIFY(action->isSeparator() || !action->shortcut().isEmpty());
+        delete menu;
+    }
+};
+
+QTEST_MAIN(GridCommandsTest)
+#include "grid_commands_test.moc"

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QUndoCommand>
+#include <vector>
+
+#include "block_placement.h"
+
+namespace dualcut {
+
+class TStringGrid;
+
+// One undoable change of a block of cells (a paste, a cut, a clear): the texts before and
+// after, row by row, both restored exactly, empty cells included. Either way the block
+// becomes the grid's selection, so the user sees what changed.
+class CellTextsCommand final : public QUndoCommand {
+public:
+    CellTextsCommand(TStringGrid& grid, const CellRect& block, std::vector<QString> after);
+
+    void redo() override;
+    void undo() override;
+
+private:
+    void Write(const std::vector<QString>& texts);
+
+    TStringGrid& grid_;
+    CellRect block_;
+    std::vector<QString> before_;
+    std::vector<QString> after_;
+};
+
+}  // namespace dualcut

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QKeyEvent;
+class QLineEdit;
+class QMenu;
+class QUndoStack;
+
+namespace dualcut {
+
+class TStringGrid;
+
+// The spreadsheet commands of one string grid: block copy, cut, paste and clear through the
+// clipboard's tab-separated text, undo and redo of those changes, and selecting the whole
+// data block; with their keys and the grid's context menu.
+class GridCommands final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit GridCommands(TStringGrid& grid);
+
+    void Copy();
+    void Cut();
+    // A text holding a TAB or a line break is a block, written from the current cell (the
+    // top-left cell of a selection) as one undo step; a block that does not fit the data
+    // cells is refused with a message box and changes nothing. Any other text replaces the
+    // current cell's text.
+    void Paste(const QString& text);
+    void PasteClipboard();
+    void Clear();
+    void SelectAll();
+    QUndoStack& UndoStack() { return *undo_; }
+
+    // Runs the command the key stands for when it is the grid's to run rather than the open
+    // cell editor's: the editor keeps its own copy, cut, paste, delete and undo for a single
+    // cell, its text selection and its typing. Returns whether the key was used.
+    bool HandleKey(QLineEdit* editor, const QKeyEvent& key);
+
+    // Cut, copy, paste, clear, undo, redo and select all, with their keys shown.
+    QMenu* ContextMenu(QWidget* parent);
+
+    // The chord that selects the whole data block; Ctrl+A stays with the cell editor.
+    static constexpr const char* kSelectAllKey = "Ctrl+Shift+Space";
+
+private:
+    bool SingleCell() const;
+
+    TStringGrid& grid_;
+    QUndoStack* undo_;
+};
+
+}  // namespace dualcut
