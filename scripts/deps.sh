@@ -8,6 +8,7 @@ DUALCUT_BUILD_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libdouble-conversion-dev qt6-translations-l10n
   fonts-liberation2
   libboost-graph-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
+  libcli11-dev nlohmann-json3-dev
 )
 
 # Only the tests need these: the test frameworks, clang with libFuzzer, an X server for the

@@ -32,6 +32,8 @@ fi
 
 [[ -f "$prefix/bin/dualcut" && -x "$prefix/bin/dualcut" ]] ||
   fail "bin/dualcut is missing or not executable"
+[[ -f "$prefix/bin/dualcut-cli" && -x "$prefix/bin/dualcut-cli" ]] ||
+  fail "bin/dualcut-cli is missing or not executable"
 
 shopt -s nullglob
 desktops=("$prefix"/share/applications/*.desktop)

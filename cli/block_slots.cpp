@@ -1,0 +1,42 @@
+#include "block_slots.h"
+
+#include <utility>
+
+namespace dualcut::cli {
+namespace {
+
+std::size_t Index(ResultSlot slot) {
+    return static_cast<std::size_t>(slot);
+}
+
+std::size_t Index(int oneBased) {
+    return static_cast<std::size_t>(oneBased - 1);
+}
+
+}  // namespace
+
+BlockSlots::BlockSlots(CellBlock adjacency, CellBlock weights, std::string p, char separator)
+    : adjacency_(std::move(adjacency)),
+      weights_(std::move(weights)),
+      p_(std::move(p)),
+      separator_(separator) {}
+
+std::string BlockSlots::CellText(Grid grid, int row, int column) const {
+    const CellBlock& block = grid == Grid::Adjacency ? adjacency_ : weights_;
+    return block.at(Index(row)).at(Index(column));
+}
+
+void BlockSlots::SetCellText(Grid grid, int row, int column, const std::string& text) {
+    CellBlock& block = grid == Grid::Adjacency ? adjacency_ : weights_;
+    block.at(Index(row)).at(Index(column)) = text;
+}
+
+void BlockSlots::SetResult(ResultSlot slot, const std::string& text) {
+    results_.at(Index(slot)) = text;
+}
+
+const std::string& BlockSlots::Result(ResultSlot slot) const {
+    return results_.at(Index(slot));
+}
+
+}  // namespace dualcut::cli

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "cell_block.h"
+#include "window_slots.h"
+
+namespace dualcut::cli {
+
+// The window's texts for one run from files: the two matrices as blocks of cell texts (row and
+// column i of the window is cell i - 1 of the block), p, and the result slots, empty at first
+// as in a window just opened.
+class BlockSlots : public TWindowSlots {
+public:
+    BlockSlots(CellBlock adjacency, CellBlock weights, std::string p, char separator);
+
+    std::string CellText(Grid grid, int row, int column) const override;
+    void SetCellText(Grid grid, int row, int column, const std::string& text) override;
+    std::string PText() const override { return p_; }
+    void SetResult(ResultSlot slot, const std::string& text) override;
+    char DecimalSeparator() const override { return separator_; }
+
+    const std::string& Result(ResultSlot slot) const;
+    int Order() const { return static_cast<int>(adjacency_.size()); }
+
+private:
+    CellBlock adjacency_;
+    CellBlock weights_;
+    std::string p_;
+    char separator_;
+    std::array<std::string, 5> results_;
+};
+
+}  // namespace dualcut::cli

@@ -1,0 +1,48 @@
+// dualcut-cli: the window's calculation from files, and the dual of a planar network.
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <iostream>
+#include <vector>
+
+#include "command.h"
+#include "dual_command.h"
+#include "estimate_command.h"
+#include "refusal.h"
+
+namespace {
+
+int Main(int argc, char** argv) {
+    using namespace dualcut::cli;
+    CLI::App program("Estimates how likely a planar network is to fall apart", "dualcut-cli");
+    program.require_subcommand(1);
+    AddVersionFlag(program);
+    const std::vector<Command> commands = {
+        AddEstimateCommand(program),
+        AddDualCommand(program),
+    };
+
+    try {
+        program.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return program.exit(e) == 0 ? kExitCompleted : kExitRefused;
+    }
+    for (const Command& command : commands) {
+        if (command.app->parsed()) return command.run();
+    }
+    return kExitRefused;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Main(argc, argv);
+    } catch (const dualcut::cli::Refusal& e) {
+        std::cerr << "dualcut-cli: " << e.what() << '\n';
+    } catch (const std::exception& e) {
+        std::cerr << "dualcut-cli: " << e.what() << '\n';
+    } catch (...) {
+        std::cerr << "dualcut-cli: unexpected failure\n";
+    }
+    return dualcut::cli::kExitRefused;
+}

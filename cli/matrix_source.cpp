@@ -1,0 +1,40 @@
+#include "matrix_source.h"
+
+#include "matrix_file.h"
+#include "network_file.h"
+#include "refusal.h"
+#include "text_files.h"
+
+namespace dualcut::cli {
+
+void AddMatrixSourceOptions(CLI::App& app, MatrixSource& source) {
+    CLI::Option* adjacency =
+        app.add_option("ADJACENCY", source.adjacency,
+                       "Edge multiplicities of the dual, one row per line (\"-\": standard input)");
+    CLI::Option* weights =
+        app.add_option("WEIGHTS", source.weights,
+                       "Edge weights of the dual, one row per line (\"-\": standard input)");
+    app.add_option("--network", source.network,
+                   "Planar network as lines \"u v [weight]\", whose dual is used instead")
+        ->type_name("NETWORK")
+        ->excludes(adjacency)
+        ->excludes(weights);
+}
+
+DualMatrices LoadMatrices(const MatrixSource& source, char separator, std::ostream& notes) {
+    if (!source.network.empty())
+        return MatricesOf(LoadNetworkDual(source.network, separator, notes).dual, separator);
+    if (source.adjacency.empty() || source.weights.empty())
+        throw Refusal("expected ADJACENCY and WEIGHTS, or --network NETWORK");
+    if (source.adjacency == "-" && source.weights == "-")
+        throw Refusal("standard input can hold only one of the two matrices");
+    const std::string adjacencyName = DisplayName(source.adjacency);
+    const std::string weightsName = DisplayName(source.weights);
+    DualMatrices matrices;
+    matrices.adjacency = ParseMatrixFile(ReadInputFile(source.adjacency), adjacencyName);
+    matrices.weights = ParseMatrixFile(ReadInputFile(source.weights), weightsName);
+    CheckSameOrder(matrices.adjacency, adjacencyName, matrices.weights, weightsName);
+    return matrices;
+}
+
+}  // namespace dualcut::cli

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# dualcut-cli as a user runs it: outputs, messages and exit statuses of each subcommand.
+# Usage: cli_test.sh DUALCUT_CLI ESTIMATE_DRIVER
+set -u
+cli="$1"
+driver="$2"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+failures=0
+
+# check NAME WANT_RC WANT_STDOUT WANT_STDERR_PATTERN -- ARGS... (stdin from $stdin if set)
+check() {
+  local name="$1" want_rc="$2" want_out="$3" want_err="$4"
+  shift 5
+  local out err rc
+  out="$("$cli" "$@" <"${stdin:-/dev/null}" 2>"$dir/stderr")"
+  rc=$?
+  err="$(cat "$dir/stderr")"
+  if [ "$rc" != "$want_rc" ] || [ "$out" != "$(printf '%b' "$want_out")" ] ||
+     ! grep -qE -- "$want_err" <<<"$err$([ -z "$err" ] && echo '<none>')"; then
+    echo "not ok - $name: exit $rc (want $want_rc)"
+    printf '%s\n' "$out" | sed 's/^/    out: /'
+    printf '%s\n' "$err" | sed 's/^/    err: /'
+    failures=$((failures + 1))
+  else
+    echo "ok - $name"
+  fi
+}
+
+printf '0\t1\t1\n1\t0\t1\n1\t1\t0\n' >"$dir/tri.tsv"
+printf '0 2\n2 0\n' >"$dir/pair.txt"
+printf '0 1.5\n1.5 0\n' >"$dir/pair_w.txt"
+printf '0,0\t1,5\n1,5\t0\n' >"$dir/pair_comma.tsv"
+printf '0\t1\n1\t0\t0\n' >"$dir/ragged.tsv"
+
+tri_out='D\t3\nC\t1\nP\t0.001\ncount\t1\naux\t'
+check "estimate from files" 0 "$tri_out" '<none>' -- estimate -p 0.1 "$dir/tri.tsv" "$dir/tri.tsv"
+stdin="$dir/tri.tsv" check "adjacency from standard input" 0 "$tri_out" '<none>' -- \
+  estimate -p 0.1 - "$dir/tri.tsv"
+stdin="$dir/tri.tsv" check "weights from standard input" 0 "$tri_out" '<none>' -- \
+  estimate -p 0.1 "$dir/tri.tsv" -
+check "space-separated files" 0 'D\t2\nC\t2.25\nP\t0.0225\ncount\t1\naux\t' '<none>' -- \
+  estimate -p 0.1 "$dir/pair.txt" "$dir/pair_w.txt"
+check "comma separator" 0 'D\t2\nC\t2,25\nP\t0,0225\ncount\t1\naux\t' '<none>' -- \
+  estimate --separator , -p 0,1 "$dir/pair.txt" "$dir/pair_comma.tsv"
+check "json" 0 '{\n  "D": "3",\n  "C": "1",\n  "P": "0.001",\n  "count": "1",\n  "aux": ""\n}' \
+  '<none>' -- estimate -p 0.1 --format json "$dir/tri.tsv" "$dir/tri.tsv"
+check "negative p stops the run" 1 'D\t3\nC\t1\nP\t\ncount\t1\naux\t\nerror\tInvalid floating point operation' \
+  '^dualcut-cli: Invalid floating point operation$' -- estimate -p -0.1 "$dir/tri.tsv" "$dir/tri.tsv"
+check "bad weight cell" 1 "D\t2\nC\t\nP\t\ncount\t1\naux\t\nerror\t'0,0' is not a valid floating point value" \
+  "^dualcut-cli: '0,0' is not a valid floating point value$" -- \
+  estimate -p 0.1 "$dir/pair.txt" "$dir/pair_comma.tsv"
+check "json error" 1 '{\n  "D": "3",\n  "C": "1",\n  "P": "",\n  "count": "1",\n  "aux": "",\n  "error": "Floating point division by zero"\n}' \
+  'division by zero' -- estimate -p 0 --format json "$dir/tri.tsv" "$dir/tri.tsv"
+
+check "ragged matrix" 2 '' "^dualcut-cli: $dir/ragged.tsv:2: 3 cells, expected 2 \\(a square matrix of 2 rows\\)\$" -- \
+  estimate -p 0.1 "$dir/ragged.tsv" "$dir/ragged.tsv"
+check "orders differ" 2 '' "is 3 × 3 but .*pair.txt is 2 × 2" -- \
+  estimate -p 0.1 "$dir/tri.tsv" "$dir/pair.txt"
+check "missing file" 2 '' "^dualcut-cli: cannot open $dir/none: No such file or directory\$" -- \
+  estimate -p 0.1 "$dir/none" "$dir/tri.tsv"
+check "a folder" 2 '' "cannot read $dir: Is a directory" -- estimate -p 0.1 "$dir" "$dir"
+check "standard input twice" 2 '' 'standard input can hold only one' -- estimate -p 0.1 - -
+check "no p" 2 '' '-p is required' -- estimate "$dir/tri.tsv" "$dir/tri.tsv"
+check "one file" 2 '' 'expected ADJACENCY and WEIGHTS' -- estimate -p 0.1 "$dir/tri.tsv"
+check "long separator" 2 '' 'one character' -- estimate --separator ab -p 0.1 "$dir/tri.tsv" "$dir/tri.tsv"
+check "unknown format" 2 '' 'xml not in' -- estimate --format xml -p 0.1 "$dir/tri.tsv" "$dir/tri.tsv"
+check "no subcommand" 2 '' 'A subcommand is required' --
+check "unknown subcommand" 2 '' 'run with --help|Run with --help' -- frobnicate
+
+# The 3 × 3 grid network: five faces, the outer one joined twice to each corner square.
+cat >"$dir/grid.txt" <<'NET'
+# rows of a 3 x 3 grid
+11 12
+12 13
+21 22
+22 23
+31 32
+32 33
+# columns
+11 21
+21 31
+12 22
+22 32
+13 23
+23 33
+NET
+grid_a='0\t2\t2\t2\t2\n2\t0\t1\t1\t0\n2\t1\t0\t0\t1\n2\t1\t0\t0\t1\n2\t0\t1\t1\t0'
+grid_w='0\t1\t1\t1\t1\n1\t0\t1\t1\t0\n1\t1\t0\t0\t1\n1\t1\t0\t0\t1\n1\t0\t1\t1\t0'
+grid_out='D\t2\nC\t4\nP\t4E-6\ncount\t4\naux\t'
+check "dual of the grid" 0 "$grid_a\n\n$grid_w" '<none>' -- dual "$dir/grid.txt"
+stdin="$dir/grid.txt" check "dual from standard input" 0 "$grid_a\n\n$grid_w" '<none>' -- dual -
+check "dual to files" 0 '' '<none>' -- dual --output "$dir/grid" "$dir/grid.txt"
+[ "$(cat "$dir/grid.adjacency.tsv")" = "$(printf '%b' "$grid_a")" ] &&
+  [ "$(cat "$dir/grid.weights.tsv")" = "$(printf '%b' "$grid_w")" ] &&
+  [ "$(head -1 "$dir/grid.faces.tsv")" = "$(printf 'face\tline\tfrom\tto')" ] &&
+  [ "$(tail -n +2 "$dir/grid.faces.tsv" | wc -l)" = 24 ] &&
+  [ "$(tail -n +2 "$dir/grid.faces.tsv" | cut -f1 | sort -u | tr '\n' ' ')" = "1 2 3 4 5 " ] &&
+  echo "ok - the three files" || { echo "not ok - the three files"; failures=$((failures + 1)); }
+check "estimate on the dual's files" 0 "$grid_out" '<none>' -- \
+  estimate -p 0.001 "$dir/grid.adjacency.tsv" "$dir/grid.weights.tsv"
+check "estimate --network" 0 "$grid_out" '<none>' -- estimate -p 0.001 --network "$dir/grid.txt"
+check "estimate --network json" 0 '{\n  "D": "2",\n  "C": "4",\n  "P": "4E-6",\n  "count": "4",\n  "aux": ""\n}' \
+  '<none>' -- estimate -p 0.001 --format json --network "$dir/grid.txt"
+
+printf 'a b 0,5\nb c 0,5\nc a 0,5\nc c\n' >"$dir/loop.txt"
+check "comma weights and a self-loop" 0 '0\t3\n3\t0\n\n0\t0,5\n0,5\t0' \
+  "^dualcut-cli: $dir/loop.txt:4: self-loop at c dropped\$" -- dual --separator , "$dir/loop.txt"
+printf 'a b\nb c\nc a\nc d\n' >"$dir/bridge.txt"
+check "bridge" 2 '' "^dualcut-cli: $dir/bridge.txt:4: c-d is a bridge" -- dual "$dir/bridge.txt"
+check "bridge in estimate --network" 2 '' "bridge.txt:4: c-d is a bridge" -- \
+  estimate -p 0.1 --network "$dir/bridge.txt"
+printf 'a b\nb\n' >"$dir/bad.txt"
+check "malformed line" 2 '' "^dualcut-cli: $dir/bad.txt:2: expected" -- dual "$dir/bad.txt"
+check "network and matrices" 2 '' 'excludes' -- \
+  estimate -p 0.1 --network "$dir/grid.txt" "$dir/tri.tsv" "$dir/tri.tsv"
+check "neither source" 2 '' 'expected ADJACENCY and WEIGHTS, or --network NETWORK' -- estimate -p 0.1
+check "unwritable output" 2 '' "cannot create $dir/none/g.adjacency.tsv" -- \
+  dual --output "$dir/none/g" "$dir/grid.txt"
+
+version="$("$cli" --version)"
+[[ "$version" =~ ^dualcut-cli\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "not ok - version: $version"; failures=$((failures + 1)); }
+for command in "" estimate dual; do
+  check "--version of '$command'" 0 "$version" '<none>' -- $command --version
+  "$cli" $command --help >"$dir/help" 2>&1 && grep -q '^Usage: dualcut-cli' "$dir/help" &&
+    echo "ok - --help of '$command'" ||
+    { echo "not ok - --help of '$command'"; failures=$((failures + 1)); }
+done
+
+# The same matrices through the driver give the same lines.
+driver_case() { printf '%s\n%s\n%s\n' "$(wc -l <"$2")" "$1" "."; cat "$2" "$3"; }
+for p in 0.1 1e-300 x 0.99; do
+  want="$(driver_case "$p" "$dir/tri.tsv" "$dir/tri.tsv" | "$driver")"
+  got="$("$cli" estimate -p "$p" "$dir/tri.tsv" "$dir/tri.tsv" 2>/dev/null)"
+  [ "$got" = "$want" ] && echo "ok - as the driver at p=$p" ||
+    { echo "not ok - differs from the driver at p=$p"; failures=$((failures + 1)); }
+done
+
+[ "$failures" -eq 0 ]

@@ -1,0 +1,105 @@
+// The command line's run agrees with the headless driver on the same matrices: the same
+// conversions, messages and results, errors included.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "driver_protocol.h"
+#include "estimate_run.h"
+#include "matrix_file.h"
+
+namespace dualcut::cli {
+namespace {
+
+struct Case {
+    std::string name;
+    std::string driverInput;  // in the driver's protocol
+};
+
+std::string Lines(const std::vector<std::string>& lines, std::size_t from, std::size_t count) {
+    std::string text;
+    for (std::size_t i = from; i < from + count; ++i)
+        text += lines[i] + '\n';
+    return text;
+}
+
+// Runs the driver's input through both and compares what they print.
+void ExpectAgreement(const Case& c) {
+    SCOPED_TRACE(c.name);
+    DriverCase driverCase;
+    ASSERT_FALSE(ReadCase(c.driverInput, driverCase)) << "not a driver case";
+    ASSERT_GT(driverCase.order, 0);
+    const std::string driverOut = FormatResults(driverCase.slots, RunCase(driverCase));
+
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < c.driverInput.size()) {
+        std::size_t end = c.driverInput.find('\n', start);
+        if (end == std::string::npos) end = c.driverInput.size();
+        lines.push_back(c.driverInput.substr(start, end - start));
+        start = end + 1;
+    }
+    const auto n = static_cast<std::size_t>(driverCase.order);
+    DualMatrices matrices{ParseMatrixFile(Lines(lines, 3, n), "a"),
+                          ParseMatrixFile(Lines(lines, 3 + n, n), "w")};
+    const EstimateOutcome outcome = RunEstimateOn(std::move(matrices), lines[1], lines[2][0]);
+    EXPECT_EQ(FormatOutcomeText(outcome), driverOut);
+}
+
+// The driver's cases that hold a matrix, each written as a pair of matrix files.
+TEST(EstimateFiles, AgreesWithTheDriverOnItsCorpus) {
+    int cases = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(DUALCUT_RUN_CORPUS)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string input{std::istreambuf_iterator<char>(file), {}};
+        DriverCase probe;
+        if (ReadCase(input, probe) || probe.order <= 0) continue;
+        ExpectAgreement({entry.path().filename().string(), input});
+        ++cases;
+    }
+    EXPECT_GE(cases, 20);
+}
+
+TEST(EstimateFiles, AgreesWithTheDriverOnErrors) {
+    const std::string tri = "0\t1\t1\n1\t0\t1\n1\t1\t0\n";
+    const Case cases[] = {
+        {"p junk", "3\nabc\n.\n" + tri + tri},
+        {"p zero", "3\n0\n.\n" + tri + tri},
+        {"p negative", "3\n-0.5\n.\n" + tri + tri},
+        {"comma p with point separator", "3\n0,1\n.\n" + tri + tri},
+        {"comma separator", "3\n0,1\n,\n" + tri + "0\t1,5\t1\n1,5\t0\t1\n1\t1\t0\n"},
+        {"bad adjacency cell", "2\n0.1\n.\n0\tx\nx\t0\n0\t1\n1\t0\n"},
+        {"bad weight cell", "3\n0.1\n.\n" + tri + "0\t1\t1\n1\t0\tw\n1\tw\t0\n"},
+        {"unbalanced diagonal", "2\n0.1\n.\n1\t1\n1\t0\n0\t1\n1\t0\n"},
+        {"blank cells", "3\n0.1\n.\n\t1\t1\n1\t\t1\n1\t1\t\n\t\t\n\t\t\n\t\t\n"},
+        {"estimate of one or more", "2\n0.9\n.\n0\t3\n3\t0\n0\t1\n1\t0\n"},
+    };
+    for (const Case& c : cases)
+        ExpectAgreement(c);
+}
+
+TEST(EstimateFiles, ResultsStartEmptyAsInAFreshWindow) {
+    // The diagonal check stops the run before any result is written.
+    const EstimateOutcome outcome = RunEstimateOn({{{"1"}}, {{"0"}}}, "0.1", '.');
+    for (const std::string& text : outcome.results)
+        EXPECT_EQ(text, "");
+    ASSERT_TRUE(outcome.error);
+}
+
+TEST(EstimateFiles, JsonHasTheSameKeysAndMendsBrokenText) {
+    EstimateOutcome outcome;
+    outcome.results = {"2", "4", "4E-6", "4", ""};
+    EXPECT_EQ(FormatOutcomeJson(outcome),
+              "{\n  \"D\": \"2\",\n  \"C\": \"4\",\n  \"P\": \"4E-6\",\n  \"count\": \"4\",\n"
+              "  \"aux\": \"\"\n}\n");
+    outcome.error = "'\xff' is not a valid integer value";
+    EXPECT_NE(FormatOutcomeJson(outcome).find("\"error\": \"'\xEF\xBF\xBD' is not a valid"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace dualcut::cli
