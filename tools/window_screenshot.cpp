@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Opens the main window, sets up N = 5, types a 5-cycle with weights 1..5 and p through key
 // events, calculates and saves a picture of the whole window: window-screenshot OUT.png
 
