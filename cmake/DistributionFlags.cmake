@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Compile and link flags a distribution expects of a package: hardening as Debian builds
 # (dpkg-buildflags with hardening=+all) and no build paths in the binaries.
 

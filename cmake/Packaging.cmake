@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package, built by CPack from the install rules (app/, doc/ and the documents
 # below).
 include(GNUInstallDirs)

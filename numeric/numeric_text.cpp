@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "numeric_text.h"
 
 #include <double-conversion/double-to-string.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the scripts need; sourced by them.
 # Quick when everything is present: only missing packages reach apt-get.
 # Names are unversioned so that they outlive one Debian release.

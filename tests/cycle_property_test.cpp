@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The closed-walk formulas against a brute-force enumeration of cycles, on random simple
 // graphs with random symmetric weights.
 

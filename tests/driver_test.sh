@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The headless driver's protocol: what it prints for a few cases and when it refuses input.
 set -u
 driver="$1"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks what a build installs and what its Debian package holds, as menus, software centres
 # and a Debian reviewer see them: the program, its desktop entry, AppStream metainfo and icon,
 # its manual page, the licence terms and the changelog; then the package itself (made with

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A whole run at N = 100, conversions included, beside a baseline that performs the same
 // matrix products as bare loops over plain arrays, without texts or checks.
 

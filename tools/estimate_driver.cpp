@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the estimate once on a case read from standard input and prints every result slot, in
 // the protocol of driver_protocol.h. Exit 0 for every completed run, 2 for input that does not
 // follow the protocol or for an unknown argument.

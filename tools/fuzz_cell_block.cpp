@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any clipboard text: the measured size matches the parse, a formatted block parses back to
 // itself, and a paste writes nothing outside the rectangle it was placed in.
 #include <cstddef>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzzes the number <-> text conversions. Input: one byte choosing the separator (".", "," or
 // the Arabic "\u066B"), then the text.
 // Any violated property aborts, which libFuzzer reports as a crash.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzzes the calculation run through the headless driver's protocol: every case the protocol
 // accepts is run, and what the driver would print must keep to the protocol and show only
 // numbers the conversions read back. Input the protocol refuses is skipped. Any violated

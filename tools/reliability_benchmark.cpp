@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The exact disconnection probability on the duals of the benchmark networks (N ≤ 100), and Monte
 // Carlo to 1 % relative error on the 10 × 10 grid at p = 0.001.
 

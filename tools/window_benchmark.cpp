@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The two commands through the real window at N = 100, from the click to the handler's
 // return, and the grid's block commands at that size, on the offscreen platform.
 

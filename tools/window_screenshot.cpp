@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Opens the main window, sets up N = 5, types a 5-cycle through key events (one edge doubled
 // up to 12 parallel edges, weights from 0.5 to 12, so that texts wider than a cell show) and
 // p, calculates and saves pictures of the whole window: OUT.png with the adjacency page in

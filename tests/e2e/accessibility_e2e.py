@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real dualcut window the way assistive technology does: over AT-SPI, finding
 controls by role and accessible name, typing through EditableText, pressing through Action
 and reading through Text and Table.

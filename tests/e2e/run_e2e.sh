@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs accessibility_e2e.py against a built dualcut under an X server, a session bus and an
 # accessibility bus of its own, and takes all of them down again, however the run ends.
 #   tests/e2e/run_e2e.sh BUILD/app/dualcut

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starts with a Russian regional setting, whose decimal separator is ",".
 
 #include <QLocale>
