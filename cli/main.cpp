@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // dualcut-cli: the window's calculation from files, and the dual of a planar network.
 #include <CLI/CLI.hpp>
 #include <exception>

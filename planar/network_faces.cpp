@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "network_faces.h"
 
 #include <boost/graph/planar_face_traversal.hpp>

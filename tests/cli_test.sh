@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # dualcut-cli as a user runs it: outputs, messages and exit statuses of each subcommand.
 # Usage: cli_test.sh DUALCUT_CLI ESTIMATE_DRIVER
 set -u

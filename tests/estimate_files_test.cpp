@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The command line's run agrees with the headless driver on the same matrices: the same
 // conversions, messages and results, errors included.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The command line's two jobs at full size: the dual of planar networks with 100 faces, and
 // the estimate at N = 100 from matrix files beside the same run on texts held in memory.
 

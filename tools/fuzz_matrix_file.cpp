@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as a matrix file: a square matrix of order 1..100 that the run takes, or a refusal
 // of one short line.
 #include <cstddef>

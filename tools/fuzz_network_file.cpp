@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as a network file: a dual of 2..100 vertices that fits the grids, or a refusal of
 // one bounded line.
 #include <cstddef>
