@@ -17,7 +17,7 @@ std::size_t Index(int oneBased) {
 
 }  // namespace
 
-BlockSlots::BlockSlots(CellBlock adjacency, CellBlock weights, std::string p, char separator)
+BlockSlots::BlockSlots(CellBlock adjacency, CellBlock weights, std::string p, char32_t separator)
     : adjacency_(std::move(adjacency)),
       weights_(std::move(weights)),
       p_(std::move(p)),

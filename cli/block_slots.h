@@ -15,13 +15,13 @@ namespace dualcut::cli {
 // as in a window just opened.
 class BlockSlots : public TWindowSlots {
 public:
-    BlockSlots(CellBlock adjacency, CellBlock weights, std::string p, char separator);
+    BlockSlots(CellBlock adjacency, CellBlock weights, std::string p, char32_t separator);
 
     std::string CellText(Grid grid, int row, int column) const override;
     void SetCellText(Grid grid, int row, int column, const std::string& text) override;
     std::string PText() const override { return p_; }
     void SetResult(ResultSlot slot, const std::string& text) override;
-    char DecimalSeparator() const override { return separator_; }
+    char32_t DecimalSeparator() const override { return separator_; }
 
     const std::string& Result(ResultSlot slot) const;
     int Order() const { return static_cast<int>(adjacency_.size()); }
@@ -30,7 +30,7 @@ private:
     CellBlock adjacency_;
     CellBlock weights_;
     std::string p_;
-    char separator_;
+    char32_t separator_;
     std::array<std::string, 5> results_;
 };
 

@@ -18,6 +18,6 @@ struct Command {
 void AddVersionFlag(CLI::App& app);
 
 // The one decimal separator character of --separator, checked while the command line is parsed.
-void AddSeparatorOption(CLI::App& app, char& separator);
+void AddSeparatorOption(CLI::App& app, char32_t& separator);
 
 }  // namespace dualcut::cli

@@ -16,7 +16,7 @@ namespace {
 struct DualOptions {
     std::string network;
     std::string prefix;
-    char separator = '.';
+    char32_t separator = U'.';
 };
 
 int RunDualCommand(const DualOptions& options) {

@@ -18,7 +18,7 @@ enum class Format { Text, Json };
 struct EstimateOptions {
     std::string p;
     MatrixSource source;
-    char separator = '.';
+    char32_t separator = U'.';
     Format format = Format::Text;
 };
 

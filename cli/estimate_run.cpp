@@ -20,7 +20,7 @@ constexpr std::pair<const char*, ResultSlot> kKeys[] = {
 
 }  // namespace
 
-EstimateOutcome RunEstimateOn(DualMatrices matrices, std::string p, char separator) {
+EstimateOutcome RunEstimateOn(DualMatrices matrices, std::string p, char32_t separator) {
     BlockSlots slots(std::move(matrices.adjacency), std::move(matrices.weights), std::move(p),
                      separator);
     EstimateOutcome outcome;

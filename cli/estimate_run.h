@@ -27,7 +27,7 @@ struct EstimateOutcome {
 };
 
 // The window's calculation on the matrices: their order as set up by "ОК", then "Вычислить".
-EstimateOutcome RunEstimateOn(DualMatrices matrices, std::string p, char separator);
+EstimateOutcome RunEstimateOn(DualMatrices matrices, std::string p, char32_t separator);
 
 // The result lines "D", "C", "P", "count", "aux" TAB text, and "error" TAB message when the
 // run stopped.

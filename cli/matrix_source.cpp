@@ -23,7 +23,7 @@ void AddMatrixSourceOptions(CLI::App& app, MatrixSource& source) {
         ->excludes(weights);
 }
 
-DualMatrices LoadMatrices(const MatrixSource& source, char separator, std::ostream& notes) {
+DualMatrices LoadMatrices(const MatrixSource& source, char32_t separator, std::ostream& notes) {
     if (!source.network.empty())
         return MatricesOf(LoadNetworkDual(source.network, separator, notes).dual, separator);
     if (source.adjacency.empty() || source.weights.empty())

@@ -24,6 +24,6 @@ void AddMatrixSourceOptions(CLI::App& app, MatrixSource& source);
 // Reads and checks the matrices; notes on a network (dropped self-loops) go to `notes`.
 // Throws Refusal for a missing or unreadable file, a matrix of the wrong shape, a network
 // without a usable dual, standard input named twice, or neither source given.
-DualMatrices LoadMatrices(const MatrixSource& source, char separator, std::ostream& notes);
+DualMatrices LoadMatrices(const MatrixSource& source, char32_t separator, std::ostream& notes);
 
 }  // namespace dualcut::cli

@@ -9,7 +9,7 @@
 
 namespace dualcut::cli {
 
-NetworkDual LoadNetworkDual(const std::string& path, char separator, std::ostream& notes) {
+NetworkDual LoadNetworkDual(const std::string& path, char32_t separator, std::ostream& notes) {
     const std::string text = ReadInputFile(path);
     try {
         planar::Network network = planar::ReadNetwork(text, DisplayName(path), separator);
@@ -22,7 +22,7 @@ NetworkDual LoadNetworkDual(const std::string& path, char separator, std::ostrea
     }
 }
 
-DualMatrices MatricesOf(const planar::DualGraph& dual, char separator) {
+DualMatrices MatricesOf(const planar::DualGraph& dual, char32_t separator) {
     DualMatrices matrices;
     for (std::size_t i = 0; i < dual.order; ++i) {
         auto& adjacency = matrices.adjacency.emplace_back();

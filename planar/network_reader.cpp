@@ -29,7 +29,9 @@ std::vector<std::string_view> Tokens(std::string_view line) {
 
 class Reader {
 public:
-    Reader(std::string_view file, char separator) : separator_(separator) { network_.file = file; }
+    Reader(std::string_view file, char32_t separator) : separator_(separator) {
+        network_.file = file;
+    }
 
     void Line(std::string_view line, std::size_t number) {
         line = line.substr(0, line.find('#'));
@@ -87,14 +89,14 @@ private:
         return static_cast<double>(value);
     }
 
-    char separator_;
+    char32_t separator_;
     Network network_;
     std::unordered_map<std::string, std::size_t> index_;
 };
 
 }  // namespace
 
-Network ReadNetwork(std::string_view text, std::string_view file, char separator) {
+Network ReadNetwork(std::string_view text, std::string_view file, char32_t separator) {
     Reader reader(file, separator);
     std::size_t number = 1;
     std::size_t start = 0;

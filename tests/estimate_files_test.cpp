@@ -13,6 +13,7 @@
 #include "driver_protocol.h"
 #include "estimate_run.h"
 #include "matrix_file.h"
+#include "numeric_text.h"
 
 namespace dualcut::cli {
 namespace {
@@ -48,7 +49,7 @@ void ExpectAgreement(const Case& c) {
     const auto n = static_cast<std::size_t>(driverCase.order);
     DualMatrices matrices{ParseMatrixFile(Lines(lines, 3, n), "a"),
                           ParseMatrixFile(Lines(lines, 3 + n, n), "w")};
-    const EstimateOutcome outcome = RunEstimateOn(std::move(matrices), lines[1], lines[2][0]);
+    const EstimateOutcome outcome = RunEstimateOn(std::move(matrices), lines[1], SeparatorFrom(lines[2]));
     EXPECT_EQ(FormatOutcomeText(outcome), driverOut);
 }
 
