@@ -38,6 +38,7 @@ void CheckConnected(const Network& network, const NetworkGraph& graph) {
         ++sizes[c];
     std::sort(sizes.begin(), sizes.end(), std::greater<>());
     std::vector<std::string> texts;
+    texts.reserve(sizes.size());
     for (std::size_t size : sizes)
         texts.push_back(std::to_string(size));
     throw NetworkError(network.file + ": not connected: " + std::to_string(count) +
@@ -67,6 +68,7 @@ Embedding EmbedPlanar(const Network& network, const NetworkGraph& graph) {
     const bool k5 = std::count(degree.begin(), degree.end(), 4) == 5;
     std::sort(indices.begin(), indices.end());
     std::vector<std::string> texts;
+    texts.reserve(indices.size());
     for (std::size_t index : indices)
         texts.push_back(ShownEdge(network, network.edges[index]));
     throw NetworkError(network.file + ": not planar: the edges " + Listed(texts, ", ") +

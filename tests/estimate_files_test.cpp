@@ -49,7 +49,8 @@ void ExpectAgreement(const Case& c) {
     const auto n = static_cast<std::size_t>(driverCase.order);
     DualMatrices matrices{ParseMatrixFile(Lines(lines, 3, n), "a"),
                           ParseMatrixFile(Lines(lines, 3 + n, n), "w")};
-    const EstimateOutcome outcome = RunEstimateOn(std::move(matrices), lines[1], SeparatorFrom(lines[2]));
+    const EstimateOutcome outcome =
+        RunEstimateOn(std::move(matrices), lines[1], SeparatorFrom(lines[2]));
     EXPECT_EQ(FormatOutcomeText(outcome), driverOut);
 }
 

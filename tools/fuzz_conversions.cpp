@@ -59,8 +59,10 @@ long double ReferenceReal(std::string_view text, const std::string& separator) {
     if (begin == std::string_view::npos) return NAN;
     const std::size_t end = text.find_last_not_of(' ') + 1;
     std::string copy(text.substr(begin, end - begin));
-    for (std::size_t at = copy.find(separator); at != std::string::npos; at = copy.find(separator))
+    for (std::size_t at = copy.find(separator); at != std::string::npos;
+         at = copy.find(separator, at + 1)) {
         copy.replace(at, separator.size(), ".");
+    }
     char* stop = nullptr;
     const long double value = std::strtold(copy.c_str(), &stop);
     if (stop != copy.c_str() + copy.size()) return NAN;

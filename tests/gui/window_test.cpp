@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QAccessible>
-#include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
