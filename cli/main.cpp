@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// dualcut-cli: the window's calculation from files, and the dual of a planar network.
+// dualcut-cli: the window's calculation from files, the dual of a planar network, and the true
+// probability that the network falls apart beside the estimate.
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
 #include <vector>
 
+#include "check_command.h"
 #include "command.h"
 #include "dual_command.h"
 #include "estimate_command.h"
@@ -21,6 +23,7 @@ int Main(int argc, char** argv) {
     const std::vector<Command> commands = {
         AddEstimateCommand(program),
         AddDualCommand(program),
+        AddCheckCommand(program),
     };
 
     try {

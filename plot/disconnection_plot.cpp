@@ -65,6 +65,16 @@ void Render(QGraphicsScene& scene, const std::string& path) {
     if (!image.save(file, "PNG")) throw std::runtime_error("cannot write " + path);
 }
 
+// Whole decades, widened by a hair: 10^k computed in floating point may land just inside the
+// decade, and the axis then leaves that end without its label.
+double DecadeBelow(double value) {
+    return std::pow(10, std::floor(std::log10(value))) * (1 - 1e-9);
+}
+
+double DecadeAbove(double value) {
+    return std::pow(10, std::ceil(std::log10(value))) * (1 + 1e-9);
+}
+
 QtMessageHandler previous_handler = nullptr;
 
 // A machine without a desktop session has no runtime directory; Qt makes one of its own and
@@ -153,14 +163,8 @@ void WriteDisconnectionPlot(const std::vector<PlotRow>& rows, const std::string&
     y->setBase(10);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    if (p_max > 0) {
-        x->setRange(std::pow(10, std::floor(std::log10(p_min))),
-                    std::pow(10, std::ceil(std::log10(p_max))));
-    }
-    if (largest > 0) {
-        y->setRange(std::pow(10, std::floor(std::log10(smallest))),
-                    std::pow(10, std::ceil(std::log10(largest))));
-    }
+    if (p_max > 0) x->setRange(DecadeBelow(p_min), DecadeAbove(p_max));
+    if (largest > 0) y->setRange(DecadeBelow(smallest), DecadeAbove(largest));
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(x);
         series->attachAxis(y);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # dualcut-cli as a user runs it: outputs, messages and exit statuses of each subcommand.
-# Usage: cli_test.sh DUALCUT_CLI ESTIMATE_DRIVER
+# Usage: cli_test.sh DUALCUT_CLI ESTIMATE_DRIVER plot|noplot (whether the build draws pictures)
 set -u
 cli="$1"
 driver="$2"
+plot="$3"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 failures=0
@@ -119,9 +120,65 @@ check "neither source" 2 '' 'expected ADJACENCY and WEIGHTS, or --network NETWOR
 check "unwritable output" 2 '' "cannot create $dir/none/g.adjacency.tsv" -- \
   dual --output "$dir/none/g" "$dir/grid.txt"
 
+# check: Q beside the estimate. On the triangle's dual Q = p³ exactly, so P/Q is 1 and c1 0.
+check "check one p" 0 'p\t0.1\nD\t3\nC\t1\nP\t0.001\nQ\t0.001\nmethod\texact\nP_over_Q\t1\nc1\t0\nP2\t0.001' \
+  '<none>' -- check -p 0.1 "$dir/tri.tsv" "$dir/tri.tsv"
+csv="$("$cli" check --p-range 0.01:0.1:2 --format csv --network "$dir/grid.txt" 2>&1)"
+number='[0-9.]+(e-[0-9]+)?'
+grep -qxE "p,D,C,P,Q,method,ci95_low,ci95_high,P_over_Q,c1,P2,error
+0\.01,2,4,0\.0004,$number,exact,,,$number,16,$number,
+0\.1,2,4,0\.04,$number,exact,,,$number,16,$number," <<<"$csv" && [ "$(wc -l <<<"$csv")" = 3 ] &&
+  echo "ok - check a range as csv" || { echo "not ok - check a range as csv: $csv"; failures=$((failures + 1)); }
+"$cli" check -p 0.01 --memory 1 --format csv --rel-error 0.05 --seed 3 --network "$dir/grid.txt" \
+  >"$dir/out" 2>"$dir/err"
+[ $? = 0 ] && grep -qxE "0\.01,2,4,0\.0004,$number,monte-carlo,$number,$number,$number,,," "$dir/out" &&
+  [ "$(cat "$dir/err")" = "dualcut-cli: the exact computation needs more than 1 byte of memory (--memory); using Monte Carlo" ] &&
+  echo "ok - check samples beyond --memory" ||
+  { echo "not ok - check samples beyond --memory"; cat "$dir/out" "$dir/err"; failures=$((failures + 1)); }
+check "check refuses q above 1" 2 '' \
+  '^dualcut-cli: weights \(1, 2\) is 1\.5: the failure probability weight·p = 1\.05 at p = 0\.7 is outside \[0, 1\]$' -- \
+  check -p 0.7 "$dir/pair.txt" "$dir/pair_w.txt"
+check "check needs p" 2 '' 'Exactly 1 option from \[-p,--p-range\]' -- check "$dir/tri.tsv" "$dir/tri.tsv"
+check "check takes one p" 2 '' 'Exactly 1 option from \[-p,--p-range\]' -- \
+  check -p 0.1 --p-range 0.1:0.2:2 "$dir/tri.tsv" "$dir/tri.tsv"
+check "check range" 2 '' "^dualcut-cli: --p-range: COUNT 'x' is not a whole number from 1 to 1000\$" -- \
+  check --p-range 0.1:0.2:x "$dir/tri.tsv" "$dir/tri.tsv"
+check "check memory" 2 '' "^dualcut-cli: --memory '1T': give bytes, or a number with K, M or G\$" -- \
+  check -p 0.1 --memory 1T "$dir/tri.tsv" "$dir/tri.tsv"
+check "check picture type" 2 '' '\.svg or a \.png file|without Qt Charts' -- \
+  check -p 0.1 --plot "$dir/q.pdf" "$dir/tri.tsv" "$dir/tri.tsv"
+
+# The picture, where the build draws: a PNG of the chart's size, or an SVG.
+if [ "$plot" = plot ]; then
+  check "check --plot png" 0 'p\t0.1\nD\t3\nC\t1\nP\t0.001\nQ\t0.001\nmethod\texact\nP_over_Q\t1\nc1\t0\nP2\t0.001' \
+    '<none>' -- check -p 0.1 --plot "$dir/q.png" "$dir/tri.tsv" "$dir/tri.tsv"
+  "$cli" check --p-range 0.01:0.1:3 --plot "$dir/q.svg" --network "$dir/grid.txt" >/dev/null 2>&1 &&
+  [ "$(od -An -tx1 -N24 "$dir/q.png" | tr -d ' \n')" = 89504e470d0a1a0a0000000d494844520000064000000410 ] &&
+    grep -q '<svg' "$dir/q.svg" && grep -q 'polyline\|<path' "$dir/q.svg" &&
+    echo "ok - the pictures" || { echo "not ok - the pictures"; failures=$((failures + 1)); }
+  check "check unwritable picture" 2 'p\t0.1\nD\t3\nC\t1\nP\t0.001\nQ\t0.001\nmethod\texact\nP_over_Q\t1\nc1\t0\nP2\t0.001' \
+    "^dualcut-cli: --plot: cannot write $dir/none/q.png\$" -- \
+    check -p 0.1 --plot "$dir/none/q.png" "$dir/tri.tsv" "$dir/tri.tsv"
+else
+  check "check without pictures" 2 '' 'built without Qt Charts' -- \
+    check -p 0.1 --plot "$dir/q.png" "$dir/tri.tsv" "$dir/tri.tsv"
+fi
+
+# Sampling that takes more than a second shows a progress line on a terminal and wipes it.
+script -qec "'$cli' check -p 0.001 --memory 1 --rel-error 1e-6 --time-limit 1.5 --network '$dir/grid.txt' >'$dir/out'" \
+  "$dir/terminal" >/dev/null 2>&1
+grep -q $'sampling at p = 0.001: [0-9]* samples, Q ≈ .*\r\e\[K' "$dir/terminal" &&
+  grep -q 'stopped at the time limit' "$dir/terminal" && grep -q '^method	monte-carlo$' "$dir/out" &&
+  echo "ok - progress line on a terminal" ||
+  { echo "not ok - progress line on a terminal"; cat -v "$dir/terminal"; failures=$((failures + 1)); }
+"$cli" check -p 0.001 --memory 1 --rel-error 1e-6 --time-limit 1.5 --network "$dir/grid.txt" \
+  >/dev/null 2>"$dir/quiet"
+! grep -q "sampling at" "$dir/quiet" && echo "ok - no progress line off a terminal" ||
+  { echo "not ok - no progress line off a terminal"; failures=$((failures + 1)); }
+
 version="$("$cli" --version)"
 [[ "$version" =~ ^dualcut-cli\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "not ok - version: $version"; failures=$((failures + 1)); }
-for command in "" estimate dual; do
+for command in "" estimate dual check; do
   check "--version of '$command'" 0 "$version" '<none>' -- $command --version
   "$cli" $command --help >"$dir/help" 2>&1 && grep -q '^Usage: dualcut-cli' "$dir/help" &&
     echo "ok - --help of '$command'" ||

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "check_command.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "check_options.h"
+#include "check_output.h"
+#include "check_plot.h"
+#include "check_run.h"
+#include "matrix_source.h"
+#include "refusal.h"
+
+namespace dualcut::cli {
+namespace {
+
+struct CheckOptions {
+    std::string p;
+    std::string p_range;
+    MatrixSource source;
+    char32_t separator = U'.';
+    CheckFormat format = CheckFormat::Text;
+    std::string memory = "1G";
+    MonteCarloOptions monte_carlo;
+    std::string plot;
+};
+
+// One line on a terminal's standard error, rewritten in place; only once sampling has taken a
+// second, so quick runs stay quiet.
+class ProgressLine {
+public:
+    ProgressLine() : shown_(isatty(STDERR_FILENO) != 0) {}
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+    ~ProgressLine() { Clear(); }
+
+    void Show(const std::string& p, const MonteCarloProgress& progress) {
+        if (!shown_ || progress.seconds < 1) return;
+        char text[160];
+        if (std::isfinite(progress.relative_error))
+            std::snprintf(text, sizeof text,
+                          "\r\033[Ksampling at p = %s: %llu samples, Q ≈ %.3g ± %.1f %%, %.1f s",
+                          p.c_str(), static_cast<unsigned long long>(progress.samples),
+                          progress.estimate, 100 * progress.relative_error, progress.seconds);
+        else
+            std::snprintf(text, sizeof text, "\r\033[Ksampling at p = %s: %llu samples, %.1f s",
+                          p.c_str(), static_cast<unsigned long long>(progress.samples),
+                          progress.seconds);
+        std::cerr << text << std::flush;
+        drawn_ = true;
+    }
+
+    void Clear() {
+        if (drawn_) std::cerr << "\r\033[K" << std::flush;
+        drawn_ = false;
+    }
+
+private:
+    bool shown_;
+    bool drawn_ = false;
+};
+
+int RunCheckCommand(const CheckOptions& options) {
+    CheckSettings settings;
+    settings.separator = options.separator;
+    settings.p_texts = options.p_range.empty() ? std::vector<std::string>{options.p}
+                                               : ParsePRange(options.p_range, options.separator);
+    settings.memory = ParseMemory(options.memory);
+    settings.monte_carlo = options.monte_carlo;
+    ProgressLine progress;
+    settings.progress = [&progress](const std::string& p, const MonteCarloProgress& state) {
+        progress.Show(p, state);
+    };
+
+    const DualMatrices matrices = LoadMatrices(options.source, options.separator, std::cerr);
+    const std::vector<CheckRow> rows = RunCheck(matrices, settings, [&](const std::string& note) {
+        progress.Clear();
+        std::cerr << "dualcut-cli: " << note << '\n';
+    });
+    progress.Clear();
+    for (const CheckRow& row : rows) {
+        if (row.time_limited)
+            std::cerr << "dualcut-cli: p = " << row.p_text
+                      << ": sampling stopped at the time limit (--time-limit) before reaching the "
+                         "relative error asked for (--rel-error)\n";
+    }
+    WriteCheck(std::cout, rows, options.format, options.separator);
+    std::cout << std::flush;
+    if (!options.plot.empty()) WriteCheckPlot(rows, options.plot, options.separator);
+
+    const auto stopped = std::find_if(rows.begin(), rows.end(),
+                                      [](const CheckRow& row) { return !row.error.empty(); });
+    if (stopped == rows.end()) return kExitCompleted;
+    std::cerr << "dualcut-cli: p = " << stopped->p_text << ": " << stopped->error << '\n';
+    return kExitRunStopped;
+}
+
+std::string PicturePath(const std::string& path) {
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto ends = [&lower](const std::string& tail) {
+        return lower.size() > tail.size() &&
+               lower.compare(lower.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (!CanPlot()) return "this dualcut-cli was built without Qt Charts and draws no pictures";
+    if (!ends(".svg") && !ends(".png")) return "the picture must be a .svg or a .png file";
+    return {};
+}
+
+}  // namespace
+
+Command AddCheckCommand(CLI::App& program) {
+    auto options = std::make_shared<CheckOptions>();
+    CLI::App* app = program.add_subcommand(
+        "check",
+        "The true probability that the network falls apart, Q, beside the estimate P = C·p^D");
+    AddVersionFlag(*app);
+    CLI::Option_group* which = app->add_option_group("p", "One p, or a range of them");
+    which->add_option("-p", options->p, "Edge failure probability, as typed into \"p=\"")
+        ->type_name("P")
+        ->allow_extra_args(false);
+    which
+        ->add_option("--p-range", options->p_range,
+                     "COUNT values of p spaced evenly on a log scale from FROM to TO")
+        ->type_name("FROM:TO:COUNT");
+    which->require_option(1);
+    AddMatrixSourceOptions(*app, options->source);
+    AddSeparatorOption(*app, options->separator);
+    app->add_option_function<std::string>(
+           "--format",
+           [options](const std::string& name) {
+               options->format = name == "json"  ? CheckFormat::Json
+                                 : name == "csv" ? CheckFormat::Csv
+                                                 : CheckFormat::Text;
+           },
+           "Output: key TAB value lines or a table (text, the default), json or csv")
+        ->check(CLI::IsMember({"text", "json", "csv"}));
+    app->add_option("--memory", options->memory,
+                    "Most memory for the exact computation, in bytes or with K, M or G; beyond "
+                    "it Q is sampled (default 1G)")
+        ->type_name("SIZE");
+    app->add_option("--seed", options->monte_carlo.seed,
+                    "Seed of the Monte Carlo sampling; the same seed gives the same result")
+        ->type_name("N");
+    app->add_option("--rel-error", options->monte_carlo.relative_error,
+                    "Sample until the standard error is this fraction of Q (default 0.01)")
+        ->type_name("X")
+        ->check(CLI::Range(1e-6, 1.0));
+    app->add_option("--time-limit", options->monte_carlo.time_limit,
+                    "Most seconds of sampling for each p (default 60)")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.001, 1e9));
+    app->add_option("--plot", options->plot,
+                    "Draw Q, P and P2 against p to FILE, an .svg or .png picture")
+        ->type_name("FILE")
+        ->check(PicturePath);
+    return {app, [options] { return RunCheckCommand(*options); }};
+}
+
+}  // namespace dualcut::cli

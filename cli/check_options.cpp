@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "check_options.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string_view>
+
+#include "errors.h"
+#include "numeric_text.h"
+#include "refusal.h"
+
+namespace dualcut::cli {
+namespace {
+
+double Probability(const std::string& text, char32_t separator, const char* what) {
+    double value = 0;
+    try {
+        value = static_cast<double>(TextToReal(text, separator));
+    } catch (const ConversionError&) {
+        value = std::nan("");
+    }
+    if (!(value > 0 && value <= 1))
+        throw Refusal(std::string("--p-range: ") + what + " '" + text +
+                      "' is not a probability above 0 and at most 1");
+    return value;
+}
+
+// Four significant digits keep the texts short and still 13 distinct values a decade.
+std::string Rounded(double p, char32_t separator) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", p);
+    return RealToText(std::strtod(text, nullptr), separator);
+}
+
+}  // namespace
+
+std::vector<std::string> ParsePRange(const std::string& range, char32_t separator) {
+    const std::size_t first = range.find(':');
+    const std::size_t second = first == std::string::npos ? first : range.find(':', first + 1);
+    if (second == std::string::npos || range.find(':', second + 1) != std::string::npos)
+        throw Refusal("--p-range '" + range + "' is not FROM:TO:COUNT");
+    const double from = Probability(range.substr(0, first), separator, "FROM");
+    const double to = Probability(range.substr(first + 1, second - first - 1), separator, "TO");
+    const std::string count_text = range.substr(second + 1);
+    char* end = nullptr;
+    const long count = std::strtol(count_text.c_str(), &end, 10);
+    if (count_text.empty() || *end != '\0' || count < 1 || count > 1000)
+        throw Refusal("--p-range: COUNT '" + count_text + "' is not a whole number from 1 to 1000");
+    if (count == 1 && from != to)
+        throw Refusal("--p-range: a single value needs FROM and TO equal");
+    std::vector<std::string> ps;
+    for (long k = 0; k < count; ++k) {
+        const double share =
+            count == 1 ? 0 : static_cast<double>(k) / static_cast<double>(count - 1);
+        ps.push_back(Rounded(from * std::pow(to / from, share), separator));
+    }
+    return ps;
+}
+
+std::size_t ParseMemory(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    const std::string_view unit = end;
+    double scale = 1;
+    if (unit == "K" || unit == "k")
+        scale = 1024.0;
+    else if (unit == "M" || unit == "m")
+        scale = 1024.0 * 1024;
+    else if (unit == "G" || unit == "g")
+        scale = 1024.0 * 1024 * 1024;
+    else if (!unit.empty())
+        throw Refusal("--memory '" + text + "': give bytes, or a number with K, M or G");
+    const double bytes = std::floor(value * scale);
+    if (end == text.c_str() || !(bytes >= 1) ||
+        bytes > 0.5 * static_cast<double>(std::numeric_limits<std::size_t>::max()))
+        throw Refusal("--memory '" + text + "' is not a size in bytes");
+    return static_cast<std::size_t>(bytes);
+}
+
+}  // namespace dualcut::cli

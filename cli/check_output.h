@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "check_run.h"
+
+namespace dualcut::cli {
+
+enum class CheckFormat { Text, Json, Csv };
+
+// Text, for reading: "key<TAB>value" lines for a single p, an aligned table for several, numbers
+// to six significant digits with the decimal separator. JSON: an object with the keys p, D, C, P
+// (the window's texts), Q, method, ci95 (Monte Carlo only), P_over_Q, c1 and P2 (exact only), an
+// array of them for several p. CSV: a header and one line per p, numbers as they round-trip.
+// Values that do not exist are left out of text, empty in CSV and null in JSON.
+void WriteCheck(std::ostream& out, const std::vector<CheckRow>& rows, CheckFormat format,
+                char32_t separator);
+
+}  // namespace dualcut::cli
