@@ -17,6 +17,9 @@ namespace {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
+// p, D, C, P, Q and method, the first fields, are in every text output.
+constexpr std::size_t kAlwaysShown = 6;
+
 std::string Readable(double value, char32_t separator) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", value);
@@ -98,7 +101,7 @@ void WriteTable(std::ostream& out, const std::vector<Fields>& table) {
     };
     for (const Fields& fields : table) {
         for (std::size_t i = 0; i < columns; ++i) {
-            used[i] = used[i] || !fields[i].second.empty();
+            used[i] = used[i] || i < kAlwaysShown || !fields[i].second.empty();
             width[i] = std::max({width[i], length(fields[i].first), length(fields[i].second)});
         }
     }
@@ -149,8 +152,11 @@ void WriteCheck(std::ostream& out, const std::vector<CheckRow>& rows, CheckForma
         }
         case CheckFormat::Text: {
             if (rows.size() == 1) {
+                // D, C and P stand even when the window shows nothing there, as in estimate.
+                std::size_t index = 0;
                 for (const auto& [key, value] : FieldsOf(rows.front(), readable))
-                    if (!value.empty()) out << key << '\t' << value << '\n';
+                    if (index++ < kAlwaysShown || !value.empty())
+                        out << key << '\t' << value << '\n';
                 return;
             }
             std::vector<Fields> table;

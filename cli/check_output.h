@@ -15,7 +15,8 @@ enum class CheckFormat { Text, Json, Csv };
 // to six significant digits with the decimal separator. JSON: an object with the keys p, D, C, P
 // (the window's texts), Q, method, ci95 (Monte Carlo only), P_over_Q, c1 and P2 (exact only), an
 // array of them for several p. CSV: a header and one line per p, numbers as they round-trip.
-// Values that do not exist are left out of text, empty in CSV and null in JSON.
+// Values that do not exist are left out of text (but for D, C and P), empty in CSV and null in
+// JSON.
 void WriteCheck(std::ostream& out, const std::vector<CheckRow>& rows, CheckFormat format,
                 char32_t separator);
 

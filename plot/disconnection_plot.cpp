@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QAreaSeries>
 #include <QChart>
+#include <QFont>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -174,6 +176,16 @@ void WriteDisconnectionPlot(const std::vector<PlotRow>& rows, const std::string&
     scene.addItem(chart);
     chart->setGeometry(0, 0, kWidth, kHeight);
     scene.setSceneRect(0, 0, kWidth, kHeight);
+    if (largest == 0) {
+        // Log axes cannot show 0: say so rather than leave an empty frame.
+        y->setVisible(false);
+        QFont font = chart->titleFont();
+        font.setPointSizeF(font.pointSizeF() * 1.3);
+        auto* text = scene.addSimpleText("Nothing to draw: the probability is 0 at every p", font);
+        text->setBrush(QColor(0x40, 0x40, 0x40));
+        const QRectF plot = chart->plotArea();
+        text->setPos(plot.center() - text->boundingRect().center());
+    }
     Render(scene, path);
 }
 

@@ -206,6 +206,14 @@ TEST(CheckOutput, CsvAndText) {
     EXPECT_EQ(Written({Row(true)}, CheckFormat::Text, U'٫'),
               "p\t0.001\nD\t2\nC\t4\nP\t4E-6\nQ\t4٫04e-06\nmethod\texact\nP_over_Q\t0٫5\n"
               "c1\t40\nP2\t4٫04e-06\n");
+    // Without a cycle the window shows no D, C or P; the keys stay, empty, as in estimate.
+    CheckRow forest;
+    forest.p_text = "0.1";
+    forest.p = 0.1;
+    EXPECT_EQ(Written({forest}, CheckFormat::Text, U'.'),
+              "p\t0.1\nD\t\nC\t\nP\t\nQ\t0\nmethod\texact\n");
+    EXPECT_EQ(Written({forest, forest}, CheckFormat::Text, U'.'),
+              "p    D  C  P  Q  method\n0.1           0  exact\n0.1           0  exact\n");
     // Columns line up by characters, the two-byte separator included; unused ones are left out.
     EXPECT_EQ(Written({Row(true), Row(true)}, CheckFormat::Text, U'٫'),
               "p      D  C  P     Q         method  P_over_Q  c1  P2\n"

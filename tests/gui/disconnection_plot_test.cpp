@@ -83,6 +83,24 @@ private slots:
         QVERIFY(Near(image, QColor(0xc7, 0xd7, 0xef), 20) > 200);
     }
 
+    void saysSoWhenThereIsNothingToDraw() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("zero.png");
+        std::vector<dualcut::PlotRow> rows(3);
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            rows[k].p = std::pow(10.0, -3.0 + static_cast<double>(k));
+            rows[k].q = 0;
+            rows[k].second = 0;
+        }
+        dualcut::WriteDisconnectionPlot(rows, path.toStdString());
+        const QImage image(path);
+        QCOMPARE(image.size(), QSize(1600, 1040));
+        // Dark text across the middle of the plot area, and no curve anywhere.
+        const QImage middle = image.copy(400, 440, 800, 120);
+        QVERIFY(Near(middle, QColor(0x40, 0x40, 0x40), 60) > 500);
+        QCOMPARE(Near(image, QColor(0x1f, 0x5f, 0xbf), 30), 0);
+    }
+
     void writesSvgAndRefusesOtherFiles() {
         QTemporaryDir dir;
         const QString path = dir.filePath("plot.svg");
