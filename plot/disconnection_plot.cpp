@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QAreaSeries>
+#include <QBuffer>
 #include <QChart>
+#include <QFile>
 #include <QFont>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace dualcut {
 namespace {
@@ -39,11 +42,23 @@ QLineSeries* Line(const QString& name, const QColor& colour, Qt::PenStyle style,
     return series;
 }
 
+// QSvgGenerator reports no failed write, and libpng complains on stderr; QFile tells us.
+void WriteFile(const QByteArray& data, const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size() ||
+        !file.flush())
+        throw std::runtime_error("cannot write " + path);
+    file.close();
+    if (file.error() != QFileDevice::NoError) throw std::runtime_error("cannot write " + path);
+}
+
 void Render(QGraphicsScene& scene, const std::string& path) {
     const QString file = QString::fromStdString(path);
     if (file.endsWith(".svg", Qt::CaseInsensitive)) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
         QSvgGenerator svg;
-        svg.setFileName(file);
+        svg.setOutputDevice(&buffer);
         svg.setSize(QSize(kWidth, kHeight));
         svg.setViewBox(QRect(0, 0, kWidth, kHeight));
         svg.setTitle("Disconnection probability");
@@ -51,6 +66,7 @@ void Render(QGraphicsScene& scene, const std::string& path) {
         if (!painter.begin(&svg)) throw std::runtime_error("cannot write " + path);
         scene.render(&painter, QRectF(0, 0, kWidth, kHeight), scene.sceneRect());
         painter.end();
+        WriteFile(buffer.data(), path);
         return;
     }
     if (!file.endsWith(".png", Qt::CaseInsensitive))
@@ -64,17 +80,49 @@ void Render(QGraphicsScene& scene, const std::string& path) {
         painter.setRenderHint(QPainter::Antialiasing);
         scene.render(&painter, QRectF(0, 0, kWidth, kHeight), scene.sceneRect());
     }
-    if (!image.save(file, "PNG")) throw std::runtime_error("cannot write " + path);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) throw std::runtime_error("cannot write " + path);
+    WriteFile(buffer.data(), path);
 }
 
-// Whole decades, widened by a hair: 10^k computed in floating point may land just inside the
-// decade, and the axis then leaves that end without its label.
-double DecadeBelow(double value) {
-    return std::pow(10, std::floor(std::log10(value))) * (1 - 1e-9);
+struct LogRange {
+    double min;
+    double max;
+    double base;
+};
+
+// Whole powers of the base, widened by a hair: 10^k computed in floating point may land just
+// inside, and the axis then leaves that end without its label. The base grows past 10 on wide
+// sweeps, as a label per decade would not fit and Qt would elide them all. The lowest end stays
+// clear of the denormals, where the power of ten would round to 0.
+LogRange AxisRange(double smallest, double largest) {
+    constexpr int kMostIntervals = 12;
+    int low = static_cast<int>(std::floor(std::log10(smallest)));
+    int high = static_cast<int>(std::ceil(std::log10(largest)));
+    if (low == high) {
+        // An empty range draws nothing; centre the lone value, yet not above 1 for a probability.
+        --low;
+        if (high < 0) ++high;
+    }
+    int step = std::max(1, (high - low + kMostIntervals - 1) / kMostIntervals);
+    int first = 0;
+    int last = 0;
+    for (;; ++step) {
+        first = std::max(static_cast<int>(std::floor(static_cast<double>(low) / step)) * step,
+                         -300 / step * step);
+        last = static_cast<int>(std::ceil(static_cast<double>(high) / step)) * step;
+        if ((last - first) / step <= kMostIntervals) break;
+    }
+    return {std::pow(10, first) * (1 - 1e-9), std::pow(10, last) * (1 + 1e-9), std::pow(10, step)};
 }
 
-double DecadeAbove(double value) {
-    return std::pow(10, std::ceil(std::log10(value))) * (1 + 1e-9);
+void SetRange(QLogValueAxis* axis, double smallest, double largest) {
+    const LogRange range = AxisRange(smallest, largest);
+    axis->setBase(range.base);
+    axis->setRange(range.min, range.max);
+    // Qt spaces minor ticks evenly in value, which only reads well within a decade.
+    if (range.base > 10) axis->setMinorTickCount(0);
 }
 
 QtMessageHandler previous_handler = nullptr;
@@ -90,12 +138,15 @@ void QuietAboutRuntimeDirectory(QtMsgType type, const QMessageLogContext& contex
 }  // namespace
 
 void WriteDisconnectionPlot(const std::vector<PlotRow>& rows, const std::string& path) {
+    // The picture never goes to a screen: offscreen whatever QT_QPA_PLATFORM says, as another
+    // platform aborts without a display. These outlive the application, which keeps them.
+    char name[] = "dualcut-cli";
+    char platform_option[] = "-platform";
+    char platform[] = "offscreen";
+    char* argv[] = {name, platform_option, platform, nullptr};
+    int argc = 3;
     std::unique_ptr<QApplication> application;
     if (QCoreApplication::instance() == nullptr) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "dualcut-cli";
-        static char* argv[] = {name, nullptr};
         previous_handler = qInstallMessageHandler(QuietAboutRuntimeDirectory);
         application = std::make_unique<QApplication>(argc, argv);
         qInstallMessageHandler(previous_handler);
@@ -146,27 +197,31 @@ void WriteDisconnectionPlot(const std::vector<PlotRow>& rows, const std::string&
         delete low;
         delete high;
     }
-    for (QLineSeries* series : {q, estimate, second}) {
+    // A lone p has no line to draw: a dot at every computed p keeps it in sight. Smaller dots
+    // drawn later leave rings of the earlier ones where the values agree.
+    const std::pair<QLineSeries*, qreal> dotted[] = {{q, 7}, {estimate, 4.5}, {second, 2}};
+    for (const auto& [series, dot] : dotted) {
         if (series->count() == 0) {
             delete series;
             continue;
         }
         chart->addSeries(series);
+        // Only now: adding the series gives it the theme's markers.
+        series->setPointsVisible(true);
+        series->setMarkerSize(dot);
     }
 
     auto* x = new QLogValueAxis;
     x->setTitleText("p, the failure probability of one edge");
     x->setLabelFormat("%.0e");
-    x->setBase(10);
     x->setMinorTickCount(-1);
     auto* y = new QLogValueAxis;
     y->setTitleText("probability");
     y->setLabelFormat("%.0e");
-    y->setBase(10);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    if (p_max > 0) x->setRange(DecadeBelow(p_min), DecadeAbove(p_max));
-    if (largest > 0) y->setRange(DecadeBelow(smallest), DecadeAbove(largest));
+    if (p_max > 0) SetRange(x, p_min, p_max);
+    if (largest > 0) SetRange(y, smallest, largest);
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(x);
         series->attachAxis(y);

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -57,6 +58,31 @@ int Near(const QImage& image, QColor colour, int tolerance, int* leftmost_y = nu
     return count;
 }
 
+// Width of the widest text in a strip of the picture: dark columns, joined across the gaps
+// between letters. An elided label ("…", "1…") is much narrower than "1e-12".
+int WidestText(const QImage& image, const QRect& strip) {
+    int widest = 0;
+    int start = -1;
+    int last = -100;
+    for (int x = strip.left(); x <= strip.right(); ++x) {
+        bool dark = false;
+        for (int y = strip.top(); y <= strip.bottom() && !dark; ++y) {
+            const QColor c = image.pixelColor(x, y);
+            dark = std::max({c.red(), c.green(), c.blue()}) < 0x90;
+        }
+        if (!dark) continue;
+        if (x - last > 8) start = x;
+        last = x;
+        widest = std::max(widest, x - start + 1);
+    }
+    return widest;
+}
+
+// Where the labels of each axis fall in the 1600×1040 picture: left of the plot area above the
+// rotated axis title, and under the plot area right of its first label.
+const QRect kYLabels(0, 40, 190, 260);
+const QRect kXLabels(250, 826, 1350, 38);
+
 }  // namespace
 
 class DisconnectionPlotTest : public QObject {
@@ -81,6 +107,45 @@ private slots:
         QVERIFY(Near(image, QColor(0x2c, 0x9c, 0x3c), 30) > 200);
         // The interval band: the curve's colour faded over white.
         QVERIFY(Near(image, QColor(0xc7, 0xd7, 0xef), 20) > 200);
+    }
+
+    void showsALonePWithItsAxes() {
+        // All three agree at an exact decade: once an empty axis range and a lone invisible point.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("one.png");
+        dualcut::PlotRow row;
+        row.p = 0.1;
+        row.q = row.estimate = row.second = 0.001;
+        dualcut::WriteDisconnectionPlot({row}, path.toStdString());
+        const QImage image(path);
+        // Above the legend, whose swatches have the same colours: one ring inside another.
+        const QImage plot = image.copy(0, 0, 1600, 880);
+        QVERIFY(Near(plot, QColor(0x1f, 0x5f, 0xbf), 30) > 40);
+        QVERIFY(Near(plot, QColor(0xd9, 0x5f, 0x0e), 30) > 20);
+        QVERIFY(Near(plot, QColor(0x2c, 0x9c, 0x3c), 30) > 5);
+        QVERIFY(WidestText(image, kYLabels) > 50);
+        QVERIFY(WidestText(image, kXLabels) > 50);
+    }
+
+    void keepsTheLabelsOfAWideSweep() {
+        // p over 24 decades and Q over 72: a label per decade would be elided on both axes.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("wide.png");
+        std::vector<dualcut::PlotRow> rows;
+        for (int k = -24; k <= 0; ++k) {
+            dualcut::PlotRow row;
+            row.p = std::pow(10.0, k);
+            row.q = row.p * row.p * row.p;
+            rows.push_back(row);
+        }
+        dualcut::WriteDisconnectionPlot(rows, path.toStdString());
+        const QImage image(path);
+        int q_left = 0;
+        int q_right = 0;
+        QVERIFY(Near(image, QColor(0x1f, 0x5f, 0xbf), 30, &q_left, &q_right) > 500);
+        QVERIFY(q_right < q_left - 500);
+        QVERIFY(WidestText(image, kYLabels) > 50);
+        QVERIFY(WidestText(image, kXLabels) > 50);
     }
 
     void saysSoWhenThereIsNothingToDraw() {
@@ -115,8 +180,24 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(
             std::runtime_error,
             dualcut::WriteDisconnectionPlot(rows, dir.filePath("plot.jpg").toStdString()));
-        QVERIFY_THROWS_EXCEPTION(
-            std::runtime_error, dualcut::WriteDisconnectionPlot(rows, "/nonexistent/dir/plot.png"));
+    }
+
+    void reportsFilesThatCannotBeWritten() {
+        QTemporaryDir dir;
+        const std::vector<dualcut::PlotRow> rows = GridLikeRows();
+        for (const char* name : {"plot.svg", "plot.png"}) {
+            const std::string missing = "/nonexistent/dir/" + std::string(name);
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                     dualcut::WriteDisconnectionPlot(rows, missing));
+        }
+        if (!QFile::exists("/dev/full")) QSKIP("no /dev/full to fill");
+        // Opens fine, then every write fails for want of space.
+        for (const char* name : {"full.svg", "full.png"}) {
+            const QString path = dir.filePath(name);
+            QVERIFY(QFile::link("/dev/full", path));
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                     dualcut::WriteDisconnectionPlot(rows, path.toStdString()));
+        }
     }
 };
 
