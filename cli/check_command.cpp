@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "check_options.h"
@@ -17,6 +18,7 @@
 #include "check_plot.h"
 #include "check_run.h"
 #include "matrix_source.h"
+#include "network_file.h"
 #include "refusal.h"
 
 namespace dualcut::cli {
@@ -29,6 +31,7 @@ struct CheckOptions {
     char32_t separator = U'.';
     CheckFormat format = CheckFormat::Text;
     std::string memory = "1G";
+    std::string seed = "1";
     MonteCarloOptions monte_carlo;
     std::string plot;
 };
@@ -42,19 +45,17 @@ public:
     ProgressLine& operator=(const ProgressLine&) = delete;
     ~ProgressLine() { Clear(); }
 
-    void Show(const std::string& p, const MonteCarloProgress& progress) {
+    void Show(const std::string& where, const MonteCarloProgress& progress) {
         if (!shown_ || progress.seconds < 1) return;
-        char text[160];
+        char text[200];
         if (std::isfinite(progress.relative_error))
-            std::snprintf(text, sizeof text,
-                          "\r\033[Ksampling at p = %s: %llu samples, Q ≈ %.3g ± %.1f %%, %.1f s",
-                          p.c_str(), static_cast<unsigned long long>(progress.samples),
-                          progress.estimate, 100 * progress.relative_error, progress.seconds);
+            std::snprintf(text, sizeof text, "%llu samples, Q ≈ %.3g ± %.1f %%, %.1f s",
+                          static_cast<unsigned long long>(progress.samples), progress.estimate,
+                          100 * progress.relative_error, progress.seconds);
         else
-            std::snprintf(text, sizeof text, "\r\033[Ksampling at p = %s: %llu samples, %.1f s",
-                          p.c_str(), static_cast<unsigned long long>(progress.samples),
-                          progress.seconds);
-        std::cerr << text << std::flush;
+            std::snprintf(text, sizeof text, "%llu samples, %.1f s",
+                          static_cast<unsigned long long>(progress.samples), progress.seconds);
+        std::cerr << "\r\033[Ksampling at " << where << ": " << text << std::flush;
         drawn_ = true;
     }
 
@@ -75,16 +76,31 @@ int RunCheckCommand(const CheckOptions& options) {
                                                : ParsePRange(options.p_range, options.separator);
     settings.memory = ParseMemory(options.memory);
     settings.monte_carlo = options.monte_carlo;
+    settings.monte_carlo.seed = ParseSeed(options.seed);
     ProgressLine progress;
-    settings.progress = [&progress](const std::string& p, const MonteCarloProgress& state) {
-        progress.Show(p, state);
+    settings.progress = [&progress, &settings](std::size_t index, const MonteCarloProgress& state) {
+        std::string where = "p = " + settings.p_texts[index];
+        if (settings.p_texts.size() > 1)
+            where += " (" + std::to_string(index + 1) + " of " +
+                     std::to_string(settings.p_texts.size()) + ")";
+        progress.Show(where, state);
     };
 
-    const DualMatrices matrices = LoadMatrices(options.source, options.separator, std::cerr);
-    const std::vector<CheckRow> rows = RunCheck(matrices, settings, [&](const std::string& note) {
+    // From a network, refusals name its lines rather than cells of the dual derived from it.
+    std::optional<NetworkDual> network;
+    DualMatrices matrices;
+    if (options.source.network.empty()) {
+        matrices = LoadMatrices(options.source, options.separator, std::cerr);
+    } else {
+        network = LoadNetworkDual(options.source.network, options.separator, std::cerr);
+        matrices = MatricesOf(network->dual, options.separator);
+    }
+    const auto note = [&progress](const std::string& text) {
         progress.Clear();
-        std::cerr << "dualcut-cli: " << note << '\n';
-    });
+        std::cerr << "dualcut-cli: " << text << '\n';
+    };
+    const std::vector<CheckRow> rows =
+        RunCheck(matrices, settings, note, network ? &network->network : nullptr);
     progress.Clear();
     for (const CheckRow& row : rows) {
         if (row.time_limited)
@@ -148,8 +164,9 @@ Command AddCheckCommand(CLI::App& program) {
                     "Most memory for the exact computation, in bytes or with K, M or G; beyond "
                     "it Q is sampled (default 1G)")
         ->type_name("SIZE");
-    app->add_option("--seed", options->monte_carlo.seed,
-                    "Seed of the Monte Carlo sampling; the same seed gives the same result")
+    app->add_option("--seed", options->seed,
+                    "Seed of the Monte Carlo sampling (default 1); the same seed gives the same "
+                    "result unless the time limit ends the sampling")
         ->type_name("N");
     app->add_option("--rel-error", options->monte_carlo.relative_error,
                     "Sample until the standard error is this fraction of Q (default 0.01)")

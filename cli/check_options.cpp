@@ -2,6 +2,7 @@
 
 #include "check_options.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,9 @@ double Probability(const std::string& text, char32_t separator, const char* what
     try {
         value = static_cast<double>(TextToReal(text, separator));
     } catch (const ConversionError&) {
-        value = std::nan("");
+        throw Refusal(std::string("--p-range: ") + what + " '" + text +
+                      "' is not a number written with the decimal separator '" +
+                      SeparatorText(separator) + "'");
     }
     if (!(value > 0 && value <= 1))
         throw Refusal(std::string("--p-range: ") + what + " '" + text +
@@ -58,6 +61,16 @@ std::vector<std::string> ParsePRange(const std::string& range, char32_t separato
         ps.push_back(Rounded(from * std::pow(to / from, share), separator));
     }
     return ps;
+}
+
+std::uint64_t ParseSeed(const std::string& text) {
+    std::uint64_t seed = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || error != std::errc() || stop != end)
+        throw Refusal("--seed '" + text + "' is not a whole number from 0 to " +
+                      std::to_string(std::numeric_limits<std::uint64_t>::max()));
+    return seed;
 }
 
 std::size_t ParseMemory(const std::string& text) {

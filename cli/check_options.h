@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace dualcut::cli {
 // to four significant digits and written as the window writes reals. FROM and TO are read with
 // the decimal separator. Throws Refusal with a one-line reason.
 std::vector<std::string> ParsePRange(const std::string& range, char32_t separator);
+
+// A seed for the sampling: a whole number that fits in 64 bits, not wrapped. Throws Refusal.
+std::uint64_t ParseSeed(const std::string& text);
 
 // A memory size: bytes, or a number with K, M or G (powers of 1024). Throws Refusal.
 std::size_t ParseMemory(const std::string& text);

@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "failure_graph.h"
 #include "numeric_text.h"
+#include "planar_dual.h"
 #include "refusal.h"
 
 namespace dualcut::cli {
@@ -54,26 +55,64 @@ FailureGraph DualOf(const DualMatrices& matrices, const std::vector<double>& ps,
     }
 }
 
-void TakeExact(const ExactDisconnection& exact, std::size_t k, CheckRow& row) {
-    row.q = exact.q[k];
-    row.c1 = exact.next;
-    row.second = exact.order == 0 ? 0.0
-                                  : exact.leading * std::pow(row.p, exact.order) +
-                                        exact.next * std::pow(row.p, exact.order + 1);
+void CheckNetworkWeights(const planar::Network& network, const std::vector<CheckRow>& rows,
+                         char32_t separator) {
+    for (const planar::NetworkEdge& edge : network.edges) {
+        for (const CheckRow& row : rows) {
+            const double q = edge.weight * row.p;
+            if (!(q >= 0 && q <= 1))
+                throw Refusal(network.file + ":" + std::to_string(edge.line) + ": " +
+                              planar::ShownEdge(network, edge) + " has weight " + edge.weightText +
+                              ": the failure probability weight·p = " + RealToText(q, separator) +
+                              " at p = " + row.p_text + " is outside [0, 1]");
+        }
+    }
 }
 
-void Sample(const FailureGraph& dual, const CheckSettings& settings, CheckRow& row) {
+// c1 and P2 follow the window's D, which counts cycles through edges of weight 0 that never
+// fail: there Q starts later than p^D, and its first terms against p^D and p^(D+1) are read off
+// its own expansion.
+void TakeExact(const ExactDisconnection& exact, std::size_t k, int window_order, CheckRow& row) {
+    row.q = exact.q[k];
+    const int d = window_order > 0 && window_order <= exact.order ? window_order : exact.order;
+    const auto coefficient = [&exact](int power) {
+        if (exact.order == 0) return 0.0;
+        if (power == exact.order) return exact.leading;
+        if (power == exact.order + 1) return exact.next;
+        return 0.0;
+    };
+    row.c1 = coefficient(d + 1);
+    row.second = coefficient(d) * std::pow(row.p, d) + *row.c1 * std::pow(row.p, d + 1);
+}
+
+// The window's D as a number, 0 when it shows none.
+int WindowOrder(const CheckRow& row) {
+    try {
+        return row.d.empty() ? 0 : TextToInt(row.d);
+    } catch (const ConversionError&) {
+        return 0;
+    }
+}
+
+void Sample(const FailureGraph& dual, const CheckSettings& settings, const std::string& reason,
+            std::size_t index, CheckRow& row) {
+    row.exact = false;
+    if (row.p == 0) {
+        // Nothing fails: certain, and no sample would tell more.
+        row.q = 0;
+        row.low = row.high = 0.0;
+        return;
+    }
     MonteCarloOptions options = settings.monte_carlo;
     if (settings.progress)
-        options.progress = [&settings, &row](const MonteCarloProgress& progress) {
-            settings.progress(row.p_text, progress);
+        options.progress = [&settings, index](const MonteCarloProgress& progress) {
+            settings.progress(index, progress);
         };
     const std::optional<MonteCarloEstimate> sampled = MonteCarloDisconnection(dual, row.p, options);
     if (!sampled)
-        throw Refusal("the exact computation needs more than " + Bytes(settings.memory) +
-                      " of memory (--memory), and Monte Carlo needs the network, which a dual "
-                      "that is not planar does not give back");
-    row.exact = false;
+        throw Refusal(reason +
+                      ", and Monte Carlo needs the network, which a dual that is not "
+                      "planar does not give back");
     row.q = sampled->q;
     row.low = sampled->low;
     row.high = sampled->high;
@@ -83,7 +122,8 @@ void Sample(const FailureGraph& dual, const CheckSettings& settings, CheckRow& r
 }  // namespace
 
 std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings& settings,
-                               const std::function<void(const std::string&)>& note) {
+                               const std::function<void(const std::string&)>& note,
+                               const planar::Network* network) {
     std::vector<CheckRow> rows(settings.p_texts.size());
     std::vector<double> ps;
     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -98,6 +138,7 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
             throw Refusal("p: " + row.p_text + " is not a probability from 0 to 1");
         ps.push_back(row.p);
     }
+    if (network) CheckNetworkWeights(*network, rows, settings.separator);
     const FailureGraph dual = DualOf(matrices, ps, settings.separator);
 
     for (CheckRow& row : rows) {
@@ -110,15 +151,27 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
 
     const std::optional<ExactDisconnection> exact =
         ExactDisconnectionProbability(dual, ps, settings.memory);
-    if (!exact)
-        note("the exact computation needs more than " + Bytes(settings.memory) +
-             " of memory (--memory); using Monte Carlo");
+    std::string reason;
+    if (!exact) {
+        const int open = ExactOpenVertices(dual);
+        reason = open > kMaxExactOpenVertices
+                     ? "the exact computation would keep " + std::to_string(open) +
+                           " vertices open at once, more than it can hold (" +
+                           std::to_string(kMaxExactOpenVertices) + ")"
+                     : "the exact computation needs more than " + Bytes(settings.memory) +
+                           " of memory (--memory)";
+        if (!PlanarDual(dual))
+            throw Refusal(reason +
+                          ", and Monte Carlo needs the network, which a dual that is not "
+                          "planar does not give back");
+        note(reason + "; using Monte Carlo");
+    }
     for (std::size_t k = 0; k < rows.size(); ++k) {
         CheckRow& row = rows[k];
         if (exact)
-            TakeExact(*exact, k, row);
+            TakeExact(*exact, k, WindowOrder(row), row);
         else
-            Sample(dual, settings, row);
+            Sample(dual, settings, reason, k, row);
         // The ratio of the texts the user reads; P is written with 15 significant digits.
         if (!row.estimate.empty() && row.q > 0)
             row.p_over_q =

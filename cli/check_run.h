@@ -11,6 +11,7 @@
 #include "estimate_run.h"
 #include "exact_disconnection.h"
 #include "monte_carlo_disconnection.h"
+#include "network.h"
 
 // The true probability Q that the network falls apart, beside the window's estimate.
 namespace dualcut::cli {
@@ -20,8 +21,8 @@ struct CheckSettings {
     char32_t separator = U'.';
     std::size_t memory = kDefaultMemoryBudget;
     MonteCarloOptions monte_carlo;
-    // Told how sampling at one p goes, about four times a second.
-    std::function<void(const std::string& p_text, const MonteCarloProgress&)> progress;
+    // Told how sampling at p_texts[index] goes, about four times a second.
+    std::function<void(std::size_t index, const MonteCarloProgress&)> progress;
 };
 
 struct CheckRow {
@@ -44,8 +45,11 @@ struct CheckRow {
 
 // The window's calculation and Q at every p: exactly while the states fit in settings.memory,
 // otherwise by Monte Carlo, which `note` is told about. Throws Refusal, naming the first
-// offending cell, for matrices that are no dual with failure probabilities in [0, 1].
+// offending cell, for matrices that are no dual with failure probabilities in [0, 1]; when the
+// matrices were derived from `network`, an edge whose weight·p is outside [0, 1] is named by its
+// line there instead.
 std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings& settings,
-                               const std::function<void(const std::string&)>& note);
+                               const std::function<void(const std::string&)>& note,
+                               const planar::Network* network = nullptr);
 
 }  // namespace dualcut::cli

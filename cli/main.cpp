@@ -32,7 +32,14 @@ int Main(int argc, char** argv) {
         return program.exit(e) == 0 ? kExitCompleted : kExitRefused;
     }
     for (const Command& command : commands) {
-        if (command.app->parsed()) return command.run();
+        if (!command.app->parsed()) continue;
+        const int status = command.run();
+        // A full disk or a closed pipe must not pass for results delivered.
+        if (!(std::cout << std::flush)) {
+            std::cerr << "dualcut-cli: cannot write to standard output\n";
+            return kExitRefused;
+        }
+        return status;
     }
     return kExitRefused;
 }

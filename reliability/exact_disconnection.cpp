@@ -16,7 +16,8 @@ namespace {
 // network, a component of working edges closing while other vertices remain.
 enum class Event { FailedCycle, NetworkSplit };
 
-constexpr int kMaxOpen = 16;  // labels of the open vertices are packed 4 bits each in 64 bits
+static_assert(kMaxExactOpenVertices * 4 <= 64,
+              "labels of the open vertices are packed 4 bits each");
 
 using Key = std::uint64_t;
 
@@ -74,6 +75,12 @@ public:
         values_.resize(values_.size() + width_, 0.0);
         stale_ = true;
         return &values_[(keys_.size() - 1) * width_];
+    }
+
+    // What the generation holds allocated, kept capacity included.
+    std::size_t bytes() const {
+        return keys_.capacity() * sizeof(Key) + values_.capacity() * sizeof(double) +
+               table_.capacity() * sizeof(std::uint32_t);
     }
 
     void Clear() {
@@ -138,8 +145,6 @@ public:
             last[e.u] = std::max(last[e.u], later);
             last[e.v] = std::max(last[e.v], later);
         }
-        const std::size_t bytes_per_state = sizeof(Key) + width_ * sizeof(double) + 16;
-
         std::vector<std::size_t> open;  // vertices in slot order
         double* start = old_.Slot(0);
         std::fill(start, start + ps_.size(), 1.0);
@@ -153,7 +158,7 @@ public:
                 };
                 TakeEdge(slot(e->u), slot(e->v), open.size(), e->weight);
                 states_ = std::max(states_, old_.size());
-                if ((old_.size() + new_.size()) * bytes_per_state > budget) return false;
+                if (old_.bytes() + new_.bytes() > budget) return false;
             }
             for (Slot s = open.size(); s-- > 0;) {
                 if (last[open[s]] > step) continue;
@@ -271,7 +276,39 @@ private:
     std::size_t states_ = 1;
 };
 
+// Where the program runs and in which vertex order.
+struct ExactPlan {
+    std::optional<FailureGraph> network;
+    FrontierOrder order;
+    bool on_network = false;
+    bool possible = true;  // false when side asks for the network of a dual that is not planar
+};
+
+ExactPlan PlanExact(const FailureGraph& dual, ExactSide side) {
+    ExactPlan plan;
+    if (side != ExactSide::Dual) {
+        plan.network = PlanarDual(dual);
+        if (!plan.network && side == ExactSide::Network) {
+            plan.possible = false;
+            return plan;
+        }
+    }
+    FrontierOrder dual_order =
+        side == ExactSide::Network ? FrontierOrder{} : PlanFrontierOrder(dual);
+    FrontierOrder network_order = plan.network ? PlanFrontierOrder(*plan.network) : FrontierOrder{};
+    plan.on_network = side == ExactSide::Network || (side == ExactSide::Cheaper && plan.network &&
+                                                     network_order.cost < dual_order.cost);
+    plan.order = plan.on_network ? std::move(network_order) : std::move(dual_order);
+    return plan;
+}
+
 }  // namespace
+
+int ExactOpenVertices(const FailureGraph& dual, ExactSide side) {
+    if (ShortestCycle(dual) == 0) return 0;
+    const ExactPlan plan = PlanExact(dual, side);
+    return plan.possible ? plan.order.width : 0;
+}
 
 std::optional<ExactDisconnection> ExactDisconnectionProbability(const FailureGraph& dual,
                                                                 std::span<const double> ps,
@@ -282,29 +319,32 @@ std::optional<ExactDisconnection> ExactDisconnectionProbability(const FailureGra
     out.order = ShortestCycle(dual);
     if (out.order == 0) return out;
 
-    std::optional<FailureGraph> network;
-    if (side != ExactSide::Dual) {
-        network = PlanarDual(dual);
-        if (!network && side == ExactSide::Network) return std::nullopt;
-    }
-    const FrontierOrder dual_order =
-        side == ExactSide::Network ? FrontierOrder{} : PlanFrontierOrder(dual);
-    const FrontierOrder network_order = network ? PlanFrontierOrder(*network) : FrontierOrder{};
-    out.on_network = side == ExactSide::Network || (side == ExactSide::Cheaper && network &&
-                                                    network_order.cost < dual_order.cost);
-    const FrontierOrder& order = out.on_network ? network_order : dual_order;
-    out.frontier = order.width;
-    if (order.width > kMaxOpen) return std::nullopt;
+    const ExactPlan plan = PlanExact(dual, side);
+    if (!plan.possible) return std::nullopt;
+    out.on_network = plan.on_network;
+    out.frontier = plan.order.width;
+    if (plan.order.width > kMaxExactOpenVertices) return std::nullopt;
 
+    // Every state carries a value for each p: a sweep that does not fit is run in halves,
+    // down to one p at a time, before giving up.
     const auto degree = static_cast<std::size_t>(out.order) + 1;
-    FrontierProgram program(out.on_network ? Event::NetworkSplit : Event::FailedCycle, ps, degree);
-    if (!program.Run(out.on_network ? *network : dual, order.vertices, memory_budget))
-        return std::nullopt;
-    const std::vector<double>& result = program.result();
-    std::copy_n(result.begin(), ps.size(), out.q.begin());
-    out.leading = result[ps.size() + degree - 1];
-    out.next = result[ps.size() + degree];
-    out.states = program.states();
+    const FailureGraph& graph = plan.on_network ? *plan.network : dual;
+    const auto run = [&](auto& self, std::size_t first, std::size_t count) -> bool {
+        FrontierProgram program(out.on_network ? Event::NetworkSplit : Event::FailedCycle,
+                                ps.subspan(first, count), degree);
+        if (program.Run(graph, plan.order.vertices, memory_budget)) {
+            const std::vector<double>& result = program.result();
+            std::copy_n(result.begin(), count, out.q.begin() + static_cast<std::ptrdiff_t>(first));
+            out.leading = result[count + degree - 1];
+            out.next = result[count + degree];
+            out.states = std::max(out.states, program.states());
+            return true;
+        }
+        if (count <= 1) return false;
+        const std::size_t half = count / 2;
+        return self(self, first, half) && self(self, first + half, count - half);
+    };
+    if (!run(run, 0, ps.size())) return std::nullopt;
     return out;
 }
 

@@ -82,6 +82,25 @@ TEST(Check, TheWindowsResultsBesideTheExactProbability) {
     EXPECT_LT(std::abs(*rows[1].second - rows[1].q), std::abs(*rows[1].p_over_q - 1) * rows[1].q);
 }
 
+TEST(Check, EdgesThatNeverFailLeaveTheirCyclesOutOfQButNotOutOfD) {
+    // The shortest cycle is a pair of parallel edges of weight 0: D = 2 and C = 0, while Q starts
+    // with the triangle, p^3, which makes c1 = 1 against the window's D.
+    const DualMatrices matrices = {
+        {{"0", "2", "0", "0"}, {"2", "0", "1", "1"}, {"0", "1", "0", "1"}, {"0", "1", "1", "0"}},
+        {{"0", "0", "0", "0"}, {"0", "0", "1", "1"}, {"0", "1", "0", "1"}, {"0", "1", "1", "0"}},
+    };
+    const CheckRow row = Check(matrices, {"0.1"})[0];
+    const testing::Enumerated truth = Enumerated(matrices, {0.1});
+    EXPECT_EQ(row.d, "2");
+    EXPECT_EQ(row.c, "0");
+    EXPECT_EQ(truth.order, 2);
+    EXPECT_NEAR(row.q, truth.q[0], 1e-12 * truth.q[0]);
+    ASSERT_TRUE(row.c1 && row.second);
+    EXPECT_NEAR(*row.c1, truth.next, 1e-12);
+    EXPECT_EQ(*row.c1, 1);
+    EXPECT_NEAR(*row.second, truth.leading * 0.01 + truth.next * 0.001, 1e-15);
+}
+
 TEST(Check, SamplesWhenTheExactComputationWouldNotFit) {
     std::vector<std::string> notes;
     const std::vector<CheckRow> rows = Check(kGrid, {"0.01"}, 100, &notes);
@@ -100,10 +119,15 @@ TEST(Check, SamplesWhenTheExactComputationWouldNotFit) {
 }
 
 TEST(Check, ARunThatStopsStillGivesQ) {
-    const std::vector<CheckRow> rows = Check(kGrid, {"0"});
-    EXPECT_EQ(rows[0].error, "Floating point division by zero");
-    EXPECT_EQ(rows[0].q, 0);
-    EXPECT_FALSE(rows[0].p_over_q);
+    // Exact, and sampled: at p = 0 nothing fails, without a sample drawn.
+    for (const std::size_t memory : {kDefaultMemoryBudget, std::size_t{100}}) {
+        std::vector<std::string> notes;
+        const std::vector<CheckRow> rows = Check(kGrid, {"0"}, memory, &notes);
+        EXPECT_EQ(rows[0].error, "Floating point division by zero");
+        EXPECT_EQ(rows[0].q, 0);
+        EXPECT_FALSE(rows[0].p_over_q);
+        EXPECT_FALSE(rows[0].time_limited);
+    }
 }
 
 TEST(Check, Refusals) {
@@ -230,9 +254,24 @@ TEST(CheckOptions, PRangeIsLogSpaced) {
     EXPECT_EQ(ps[12], "0.1");
     EXPECT_EQ(ParsePRange("0,5:0,5:1", U','), std::vector<std::string>{"0,5"});
     EXPECT_EQ(ParsePRange("1e-6:1e-5:2", U'.'), (std::vector<std::string>{"1E-6", "1E-5"}));
+    try {
+        ParsePRange("0.001:0.1:3", U',');
+        ADD_FAILURE() << "accepted";
+    } catch (const Refusal& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "--p-range: FROM '0.001' is not a number written with the decimal separator ','");
+    }
     for (const char* bad : {"1e-4:1e-1", "0:0.1:3", "1e-4:1e-1:0", "a:b:c", "1e-4:1e-1:2x",
                             "1e-4:1e-2:1", "1e-4:2:3", "1e-4:1e-2:3:4", "1e-4:1e-2:1001"})
         EXPECT_THROW(ParsePRange(bad, U'.'), Refusal) << bad;
+}
+
+TEST(CheckOptions, SeedsAreNeverWrapped) {
+    EXPECT_EQ(ParseSeed("0"), 0u);
+    EXPECT_EQ(ParseSeed("18446744073709551615"), 18446744073709551615u);
+    for (const char* bad : {"", "-1", "18446744073709551616", "1.5", "7 ", "x"})
+        EXPECT_THROW(ParseSeed(bad), Refusal) << bad;
 }
 
 TEST(CheckOptions, MemorySizes) {

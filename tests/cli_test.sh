@@ -138,6 +138,10 @@ grep -qxE "p,D,C,P,Q,method,ci95_low,ci95_high,P_over_Q,c1,P2,error
 check "check refuses q above 1" 2 '' \
   '^dualcut-cli: weights \(1, 2\) is 1\.5: the failure probability weight·p = 1\.05 at p = 0\.7 is outside \[0, 1\]$' -- \
   check -p 0.7 "$dir/pair.txt" "$dir/pair_w.txt"
+printf 'a b 3\nb c 3\nc a 3\n' >"$dir/heavy.txt"
+check "check names the network's line" 2 '' \
+  "^dualcut-cli: $dir/heavy.txt:1: a-b has weight 3: the failure probability weight·p = 1\\.5 at p = 0\\.5 is outside \\[0, 1\\]\$" -- \
+  check -p 0.5 --network "$dir/heavy.txt"
 check "check needs p" 2 '' 'Exactly 1 option from \[-p,--p-range\]' -- check "$dir/tri.tsv" "$dir/tri.tsv"
 check "check takes one p" 2 '' 'Exactly 1 option from \[-p,--p-range\]' -- \
   check -p 0.1 --p-range 0.1:0.2:2 "$dir/tri.tsv" "$dir/tri.tsv"
@@ -147,6 +151,17 @@ check "check memory" 2 '' "^dualcut-cli: --memory '1T': give bytes, or a number 
   check -p 0.1 --memory 1T "$dir/tri.tsv" "$dir/tri.tsv"
 check "check picture type" 2 '' '\.svg or a \.png file|without Qt Charts' -- \
   check -p 0.1 --plot "$dir/q.pdf" "$dir/tri.tsv" "$dir/tri.tsv"
+
+if [ -w /dev/full ]; then
+  for command in "estimate -p 0.1" "check -p 0.1" "dual"; do
+    args=("$dir/tri.tsv" "$dir/tri.tsv")
+    [ "$command" = dual ] && args=("$dir/grid.txt")
+    "$cli" $command "${args[@]}" >/dev/full 2>"$dir/err"
+    [ $? = 2 ] && [ "$(cat "$dir/err")" = "dualcut-cli: cannot write to standard output" ] &&
+      echo "ok - $command to a full disk" ||
+      { echo "not ok - $command to a full disk"; cat "$dir/err"; failures=$((failures + 1)); }
+  done
+fi
 
 # The picture, where the build draws: a PNG of the chart's size, or an SVG.
 if [ "$plot" = plot ]; then

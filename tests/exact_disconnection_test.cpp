@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -130,13 +131,34 @@ TEST(ExactDisconnection, GridLeadingTermsCountCornerCuts) {
 }
 
 TEST(ExactDisconnection, RefusesWhatWouldNotFit) {
-    EXPECT_FALSE(
-        ExactDisconnectionProbability(DualOf(Grid(8, 8)), std::vector<double>{0.01}, 4096));
+    // Too little memory for even one p, though few vertices are open at once.
+    const FailureGraph grid = DualOf(Grid(8, 8));
+    EXPECT_FALSE(ExactDisconnectionProbability(grid, std::vector<double>{0.01}, 4096));
+    EXPECT_LE(ExactOpenVertices(grid), kMaxExactOpenVertices);
+    // Any memory, but too many open vertices.
     FailureGraph complete{20, {}};
     for (std::size_t i = 0; i < 20; ++i)
         for (std::size_t j = i + 1; j < 20; ++j)
             complete.edges.push_back({i, j, 1});
     EXPECT_FALSE(ExactDisconnectionProbability(complete, std::vector<double>{0.01}));
+    EXPECT_GT(ExactOpenVertices(complete), kMaxExactOpenVertices);
+}
+
+TEST(ExactDisconnection, ASweepThatDoesNotFitRunsInParts) {
+    const FailureGraph grid = DualOf(Grid(8, 8));
+    std::vector<double> ps(64);
+    for (std::size_t k = 0; k < ps.size(); ++k)
+        ps[k] = std::pow(10.0, -4 + 3.0 * static_cast<double>(k) / 63);
+    const auto whole = ExactDisconnectionProbability(grid, ps);
+    ASSERT_TRUE(whole);
+    // Room for the states of a few p at a time, not of all 64.
+    constexpr std::size_t kBudget = std::size_t{1} << 20;
+    ASSERT_GT(whole->states * ps.size() * sizeof(double), kBudget);
+    const auto parts = ExactDisconnectionProbability(grid, ps, kBudget);
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(parts->q, whole->q);
+    EXPECT_EQ(parts->leading, whole->leading);
+    EXPECT_EQ(parts->next, whole->next);
 }
 
 }  // namespace
