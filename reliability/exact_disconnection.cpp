@@ -47,7 +47,12 @@ Key Canonical(Key key, Slot slots) {
 // after degree D + 1.
 class Generation {
 public:
-    explicit Generation(std::size_t width) : width_(width) {}
+    explicit Generation(std::size_t width) : width_(width), scratch_(width) {}
+
+    // At most this many bytes may be allocated; a new state beyond them is not stored, its
+    // values go to scratch space, and the generation reports itself full.
+    void set_limit(std::size_t bytes) { limit_ = bytes; }
+    bool full() const { return full_; }
 
     std::size_t size() const { return keys_.size(); }
     Key key(std::size_t i) const { return keys_[i]; }
@@ -63,6 +68,7 @@ public:
             if (keys_[entry - 1] == key) return &values_[std::size_t{entry - 1} * width_];
             at = (at + 1) & (table_.size() - 1);
         }
+        if (!Room()) return Scratch();
         table_[at] = static_cast<std::uint32_t>(keys_.size() + 1);
         keys_.push_back(key);
         values_.resize(values_.size() + width_, 0.0);
@@ -71,6 +77,7 @@ public:
 
     // Appends a state known to be new; the table is rebuilt by the next Slot.
     double* Append(Key key) {
+        if (!Room()) return Scratch();
         keys_.push_back(key);
         values_.resize(values_.size() + width_, 0.0);
         stale_ = true;
@@ -88,9 +95,33 @@ public:
         values_.clear();
         std::fill(table_.begin(), table_.end(), 0);
         stale_ = false;
+        full_ = false;
     }
 
 private:
+    // Makes room for one more state, doubling the storage when it is used up, unless the doubled
+    // storage and the hash table it will need, with the old storage still held while it is copied,
+    // would pass the limit.
+    bool Room() {
+        if (full_) return false;
+        if (keys_.size() < keys_.capacity()) return true;
+        const std::size_t states = std::max<std::size_t>(64, 2 * keys_.capacity());
+        const std::size_t grown =
+            states * (sizeof(Key) + width_ * sizeof(double) + 4 * sizeof(std::uint32_t));
+        if (grown + bytes() > limit_) {
+            full_ = true;
+            return false;
+        }
+        keys_.reserve(states);
+        values_.reserve(states * width_);
+        return true;
+    }
+
+    double* Scratch() {
+        std::fill(scratch_.begin(), scratch_.end(), 0.0);
+        return scratch_.data();
+    }
+
     std::size_t Hash(Key key) const {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20) & (table_.size() - 1);
     }
@@ -115,6 +146,9 @@ private:
     std::vector<double> values_;
     std::vector<std::uint32_t> table_;  // open addressing: state index + 1, 0 when empty
     bool stale_ = false;
+    std::vector<double> scratch_;
+    std::size_t limit_ = static_cast<std::size_t>(-1);
+    bool full_ = false;
 };
 
 class FrontierProgram {
@@ -149,21 +183,25 @@ public:
         double* start = old_.Slot(0);
         std::fill(start, start + ps_.size(), 1.0);
         start[ps_.size()] = 1.0;
+        budget_ = budget;
+        LimitNew();
         for (std::size_t step = 0; step < n; ++step) {
             open.push_back(order[step]);
             AddVertex(open.size());
+            if (full_) return false;
             for (const FailureEdge* e : arriving[step]) {
                 const auto slot = [&open](std::size_t u) {
                     return static_cast<Slot>(std::find(open.begin(), open.end(), u) - open.begin());
                 };
                 TakeEdge(slot(e->u), slot(e->v), open.size(), e->weight);
                 states_ = std::max(states_, old_.size());
-                if (old_.bytes() + new_.bytes() > budget) return false;
+                if (full_ || old_.bytes() + new_.bytes() > budget) return false;
             }
             for (Slot s = open.size(); s-- > 0;) {
                 if (last[open[s]] > step) continue;
                 const bool others_remain = open.size() > 1 || step + 1 < n;
                 CloseVertex(s, open.size(), others_remain);
+                if (full_) return false;
                 open.erase(open.begin() + static_cast<std::ptrdiff_t>(s));
             }
         }
@@ -262,9 +300,14 @@ private:
     }
 
     void Swap() {
+        full_ = full_ || new_.full();
         std::swap(old_, new_);
         new_.Clear();
+        LimitNew();
     }
+
+    // The states being built share the budget with the ones they are built from.
+    void LimitNew() { new_.set_limit(budget_ > old_.bytes() ? budget_ - old_.bytes() : 0); }
 
     Event event_;
     std::vector<double> ps_;
@@ -274,6 +317,8 @@ private:
     Generation old_;
     Generation new_;
     std::size_t states_ = 1;
+    std::size_t budget_ = 0;
+    bool full_ = false;
 };
 
 // Where the program runs and in which vertex order.
@@ -330,15 +375,19 @@ std::optional<ExactDisconnection> ExactDisconnectionProbability(const FailureGra
     const auto degree = static_cast<std::size_t>(out.order) + 1;
     const FailureGraph& graph = plan.on_network ? *plan.network : dual;
     const auto run = [&](auto& self, std::size_t first, std::size_t count) -> bool {
-        FrontierProgram program(out.on_network ? Event::NetworkSplit : Event::FailedCycle,
-                                ps.subspan(first, count), degree);
-        if (program.Run(graph, plan.order.vertices, memory_budget)) {
-            const std::vector<double>& result = program.result();
-            std::copy_n(result.begin(), count, out.q.begin() + static_cast<std::ptrdiff_t>(first));
-            out.leading = result[count + degree - 1];
-            out.next = result[count + degree];
-            out.states = std::max(out.states, program.states());
-            return true;
+        {
+            // Gone before the halves start, so that they have the whole budget.
+            FrontierProgram program(out.on_network ? Event::NetworkSplit : Event::FailedCycle,
+                                    ps.subspan(first, count), degree);
+            if (program.Run(graph, plan.order.vertices, memory_budget)) {
+                const std::vector<double>& result = program.result();
+                std::copy_n(result.begin(), count,
+                            out.q.begin() + static_cast<std::ptrdiff_t>(first));
+                out.leading = result[count + degree - 1];
+                out.next = result[count + degree];
+                out.states = std::max(out.states, program.states());
+                return true;
+            }
         }
         if (count <= 1) return false;
         const std::size_t half = count / 2;

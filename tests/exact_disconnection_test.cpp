@@ -152,7 +152,7 @@ TEST(ExactDisconnection, ASweepThatDoesNotFitRunsInParts) {
     const auto whole = ExactDisconnectionProbability(grid, ps);
     ASSERT_TRUE(whole);
     // Room for the states of a few p at a time, not of all 64.
-    constexpr std::size_t kBudget = std::size_t{1} << 20;
+    constexpr std::size_t kBudget = std::size_t{2} << 20;
     ASSERT_GT(whole->states * ps.size() * sizeof(double), kBudget);
     const auto parts = ExactDisconnectionProbability(grid, ps, kBudget);
     ASSERT_TRUE(parts);
