@@ -181,7 +181,7 @@ fi
 
 # Sampling that takes more than a second shows a progress line on a terminal and wipes it.
 script -qec "'$cli' check -p 0.001 --memory 1 --rel-error 1e-6 --time-limit 1.5 --network '$dir/grid.txt' >'$dir/out'" \
-  "$dir/terminal" >/dev/null 2>&1
+  "$dir/terminal" </dev/null >/dev/null 2>&1
 grep -q $'sampling at p = 0.001: [0-9]* samples, Q ≈ .*\r\e\[K' "$dir/terminal" &&
   grep -q 'stopped at the time limit' "$dir/terminal" && grep -q '^method	monte-carlo$' "$dir/out" &&
   echo "ok - progress line on a terminal" ||
