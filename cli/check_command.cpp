@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -110,26 +109,13 @@ int RunCheckCommand(const CheckOptions& options) {
     }
     WriteCheck(std::cout, rows, options.format, options.separator);
     std::cout << std::flush;
-    if (!options.plot.empty()) WriteCheckPlot(rows, options.plot, options.separator);
+    if (!options.plot.empty()) WriteCheckPlot(rows, options.plot);
 
     const auto stopped = std::find_if(rows.begin(), rows.end(),
                                       [](const CheckRow& row) { return !row.error.empty(); });
     if (stopped == rows.end()) return kExitCompleted;
     std::cerr << "dualcut-cli: p = " << stopped->p_text << ": " << stopped->error << '\n';
     return kExitRunStopped;
-}
-
-std::string PicturePath(const std::string& path) {
-    std::string lower = path;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto ends = [&lower](const std::string& tail) {
-        return lower.size() > tail.size() &&
-               lower.compare(lower.size() - tail.size(), tail.size(), tail) == 0;
-    };
-    if (!CanPlot()) return "this dualcut-cli was built without Qt Charts and draws no pictures";
-    if (!ends(".svg") && !ends(".png")) return "the picture must be a .svg or a .png file";
-    return {};
 }
 
 }  // namespace
@@ -179,7 +165,7 @@ Command AddCheckCommand(CLI::App& program) {
     app->add_option("--plot", options->plot,
                     "Draw Q, P and P2 against p to FILE, an .svg or .png picture")
         ->type_name("FILE")
-        ->check(PicturePath);
+        ->check(PlotPathProblem);
     return {app, [options] { return RunCheckCommand(*options); }};
 }
 

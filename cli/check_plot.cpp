@@ -5,24 +5,21 @@
 #include <stdexcept>
 
 #include "disconnection_plot.h"
-#include "errors.h"
-#include "numeric_text.h"
 #include "refusal.h"
 
 namespace dualcut::cli {
 
-bool CanPlot() {
-    return true;
+std::string PlotPathProblem(const std::string& path) {
+    return IsPictureFile(path) ? std::string() : "the picture must be a .svg or a .png file";
 }
 
-void WriteCheckPlot(const std::vector<CheckRow>& rows, const std::string& path,
-                    char32_t separator) {
+void WriteCheckPlot(const std::vector<CheckRow>& rows, const std::string& path) {
     std::vector<PlotRow> points;
+    points.reserve(rows.size());
     for (const CheckRow& row : rows) {
         PlotRow point;
         point.p = row.p;
-        if (!row.estimate.empty())
-            point.estimate = static_cast<double>(TextToReal(row.estimate, separator));
+        point.estimate = row.estimate_value;
         point.second = row.second;
         point.q = row.q;
         point.low = row.low;

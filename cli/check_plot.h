@@ -9,11 +9,12 @@
 
 namespace dualcut::cli {
 
-// Whether this build draws pictures; it does when Qt Charts was there to build it with.
-bool CanPlot();
+// Why no picture can be drawn to path, empty when one can: it must be .svg or .png, and this
+// build must have had Qt Charts to draw with.
+std::string PlotPathProblem(const std::string& path);
 
 // Q with its interval band, P and P2 against p on log–log axes, as SVG or PNG by the extension
 // of path. Throws Refusal when the picture cannot be drawn or written.
-void WriteCheckPlot(const std::vector<CheckRow>& rows, const std::string& path, char32_t separator);
+void WriteCheckPlot(const std::vector<CheckRow>& rows, const std::string& path);
 
 }  // namespace dualcut::cli

@@ -5,14 +5,19 @@
 #include "refusal.h"
 
 namespace dualcut::cli {
+namespace {
 
-bool CanPlot() {
-    return false;
+constexpr const char* kNoPictures =
+    "this dualcut-cli was built without Qt Charts and draws no pictures";
+
+}  // namespace
+
+std::string PlotPathProblem(const std::string& /*path*/) {
+    return kNoPictures;
 }
 
-void WriteCheckPlot(const std::vector<CheckRow>& /*rows*/, const std::string& /*path*/,
-                    char32_t /*separator*/) {
-    throw Refusal("--plot: this dualcut-cli was built without Qt Charts and draws no pictures");
+void WriteCheckPlot(const std::vector<CheckRow>& /*rows*/, const std::string& /*path*/) {
+    throw Refusal(std::string("--plot: ") + kNoPictures);
 }
 
 }  // namespace dualcut::cli

@@ -146,6 +146,9 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
         row.d = outcome.Result(ResultSlot::D);
         row.c = outcome.Result(ResultSlot::C);
         row.estimate = outcome.Result(ResultSlot::P);
+        // The run wrote it with RealToText, so it reads back.
+        if (!row.estimate.empty())
+            row.estimate_value = static_cast<double>(TextToReal(row.estimate, settings.separator));
         row.error = outcome.error.value_or("");
     }
 
@@ -173,9 +176,7 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
         else
             Sample(dual, settings, reason, k, row);
         // The ratio of the texts the user reads; P is written with 15 significant digits.
-        if (!row.estimate.empty() && row.q > 0)
-            row.p_over_q =
-                static_cast<double>(TextToReal(row.estimate, settings.separator)) / row.q;
+        if (row.estimate_value && row.q > 0) row.p_over_q = *row.estimate_value / row.q;
     }
     return rows;
 }

@@ -32,6 +32,7 @@ struct CheckRow {
     std::string d;
     std::string c;
     std::string estimate;
+    std::optional<double> estimate_value;  // that text read back, when there is one
     std::string error;
     double q = 0;
     bool exact = true;

@@ -53,8 +53,9 @@ void WriteFile(const QByteArray& data, const std::string& path) {
 }
 
 void Render(QGraphicsScene& scene, const std::string& path) {
-    const QString file = QString::fromStdString(path);
-    if (file.endsWith(".svg", Qt::CaseInsensitive)) {
+    if (!IsPictureFile(path))
+        throw std::runtime_error(path + ": the picture must be a .svg or a .png file");
+    if (QString::fromStdString(path).endsWith(".svg", Qt::CaseInsensitive)) {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         QSvgGenerator svg;
@@ -69,8 +70,6 @@ void Render(QGraphicsScene& scene, const std::string& path) {
         WriteFile(buffer.data(), path);
         return;
     }
-    if (!file.endsWith(".png", Qt::CaseInsensitive))
-        throw std::runtime_error(path + ": the picture must be a .svg or a .png file");
     // Twice the pixels, so the picture stays sharp on dense screens.
     QImage image(2 * kWidth, 2 * kHeight, QImage::Format_ARGB32);
     image.setDevicePixelRatio(2);
@@ -136,6 +135,11 @@ void QuietAboutRuntimeDirectory(QtMsgType type, const QMessageLogContext& contex
 }
 
 }  // namespace
+
+bool IsPictureFile(const std::string& path) {
+    const QString file = QString::fromStdString(path);
+    return file.endsWith(".svg", Qt::CaseInsensitive) || file.endsWith(".png", Qt::CaseInsensitive);
+}
 
 void WriteDisconnectionPlot(const std::vector<PlotRow>& rows, const std::string& path) {
     // The picture never goes to a screen: offscreen whatever QT_QPA_PLATFORM says, as another

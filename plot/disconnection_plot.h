@@ -24,4 +24,7 @@ struct PlotRow {
 // std::runtime_error when the file cannot be written or its extension is neither.
 void WriteDisconnectionPlot(const std::vector<PlotRow>& rows, const std::string& path);
 
+// Whether path names a picture WriteDisconnectionPlot can write: .svg or .png, in any case.
+bool IsPictureFile(const std::string& path);
+
 }  // namespace dualcut

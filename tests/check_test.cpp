@@ -178,9 +178,10 @@ CheckRow Row(bool exact) {
     CheckRow row;
     row.p_text = "0.001";
     row.p = 0.001;
-    row.d = "2";
-    row.c = "4";
+    row.d = '2';  // characters: one-character strings trip GCC bug 105329 at -O3
+    row.c = '4';
     row.estimate = "4E-6";
+    row.estimate_value = 4e-6;
     row.q = 4.04e-6;
     row.p_over_q = 0.5;
     row.exact = exact;
