@@ -90,7 +90,7 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     fs::path Script(const std::string& body) {
-        const fs::path path = dir_ / "fake-plot";
+        fs::path path = dir_ / "fake-plot";
         std::ofstream(path) << "#!/bin/sh\n" << body << '\n';
         fs::permissions(path, fs::perms::owner_all);
         return path;
