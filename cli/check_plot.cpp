@@ -2,15 +2,14 @@
 
 #include "check_plot.h"
 
-#include <stdexcept>
-
-#include "disconnection_plot.h"
+#include "disconnection_data.h"
+#include "picture_program.h"
 #include "refusal.h"
 
 namespace dualcut::cli {
 
 std::string PlotPathProblem(const std::string& path) {
-    return IsPictureFile(path) ? std::string() : "the picture must be a .svg or a .png file";
+    return PicturePathProblem(path);
 }
 
 void WriteCheckPlot(const std::vector<CheckRow>& rows, const std::string& path) {
@@ -27,8 +26,8 @@ void WriteCheckPlot(const std::vector<CheckRow>& rows, const std::string& path) 
         points.push_back(point);
     }
     try {
-        WriteDisconnectionPlot(points, path);
-    } catch (const std::runtime_error& e) {
+        DrawPicture("disconnection", DisconnectionData(points), path);
+    } catch (const PictureError& e) {
         throw Refusal(std::string("--plot: ") + e.what());
     }
 }

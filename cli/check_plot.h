@@ -10,7 +10,7 @@
 namespace dualcut::cli {
 
 // Why no picture can be drawn to path, empty when one can: it must be .svg or .png, and this
-// build must have had Qt Charts to draw with.
+// build must have had Qt Charts to draw with (dualcut-plot, picture_program.h).
 std::string PlotPathProblem(const std::string& path);
 
 // Q with its interval band, P and P2 against p on log–log axes, as SVG or PNG by the extension

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# The Debian package, built by CPack from the install rules (app/, doc/ and the documents
-# below).
+# The Debian package, built by CPack from the install rules (app/, cli/, plot/ with the
+# picture helper in libexec, doc/ and the documents below).
 include(GNUInstallDirs)
 
 # Debian wants the licence terms and the changes beside every package's documentation, the

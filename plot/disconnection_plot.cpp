@@ -136,11 +136,6 @@ void QuietAboutRuntimeDirectory(QtMsgType type, const QMessageLogContext& contex
 
 }  // namespace
 
-bool IsPictureFile(const std::string& path) {
-    const QString file = QString::fromStdString(path);
-    return file.endsWith(".svg", Qt::CaseInsensitive) || file.endsWith(".png", Qt::CaseInsensitive);
-}
-
 void WriteDisconnectionPlot(const std::vector<PlotRow>& rows, const std::string& path) {
     // The picture never goes to a screen: offscreen whatever QT_QPA_PLATFORM says, as another
     // platform aborts without a display. These outlive the application, which keeps them.

@@ -179,6 +179,22 @@ else
     check -p 0.1 --plot "$dir/q.png" "$dir/tri.tsv" "$dir/tri.tsv"
 fi
 
+# Qt is loaded for a picture only. The loader lists every library a process opens; the picture
+# program's list comes out with dualcut-cli's messages, and naming Qt shows the listing works.
+libraries() { LD_DEBUG=libs "$cli" "$@" 2>&1 >/dev/null | grep -o 'file=[^ ]*' | sort -u; }
+for command in "--version" "estimate -p 0.1 $dir/tri.tsv $dir/tri.tsv" "dual $dir/grid.txt" \
+  "check -p 0.1 $dir/tri.tsv $dir/tri.tsv" "check -p 0.1 --network $dir/grid.txt --format json"; do
+  loaded="$(libraries $command)"
+  grep -q 'libstdc++' <<<"$loaded" && ! grep -q 'libQt' <<<"$loaded" &&
+    echo "ok - no Qt for '${command%% *}'" ||
+    { echo "not ok - '$command' loads:"; echo "$loaded"; failures=$((failures + 1)); }
+done
+if [ "$plot" = plot ]; then
+  libraries check -p 0.1 --plot "$dir/q.svg" "$dir/tri.tsv" "$dir/tri.tsv" |
+    grep -q 'libQt6Charts' && echo "ok - Qt for --plot" ||
+    { echo "not ok - --plot drew without Qt Charts?"; failures=$((failures + 1)); }
+fi
+
 # Sampling that takes more than a second shows a progress line on a terminal and wipes it.
 script -qec "'$cli' check -p 0.001 --memory 1 --rel-error 1e-6 --time-limit 1.5 --network '$dir/grid.txt' >'$dir/out'" \
   "$dir/terminal" </dev/null >/dev/null 2>&1

@@ -36,6 +36,14 @@ fi
 [[ -f "$prefix/bin/dualcut-cli" && -x "$prefix/bin/dualcut-cli" ]] ||
   fail "bin/dualcut-cli is missing or not executable"
 
+# dualcut-cli finds the program that draws its pictures where the install put it.
+printf '0\t1\t1\n1\t0\t1\n1\t1\t0\n' >"$scratch/tri.tsv"
+if ! "$prefix/bin/dualcut-cli" check -p 0.1 --plot "$scratch/q.svg" "$scratch/tri.tsv" \
+    "$scratch/tri.tsv" >/dev/null 2>"$scratch/plot.log" || ! grep -q '<svg' "$scratch/q.svg"; then
+  cat "$scratch/plot.log" >&2
+  fail "the installed dualcut-cli draws no picture"
+fi
+
 shopt -s nullglob
 desktops=("$prefix"/share/applications/*.desktop)
 metainfos=("$prefix"/share/metainfo/*.metainfo.xml)
@@ -173,13 +181,18 @@ elif [ -z "$deb" ]; then
 fi
 if [ -n "$deb" ] && [ -f "$deb" ]; then
   contents="$(dpkg-deb --contents "$deb" | awk '{ print $NF }')"
-  for path in ./usr/bin/dualcut ./usr/share/doc/dualcut/copyright \
+  for path in ./usr/bin/dualcut ./usr/bin/dualcut-cli ./usr/libexec/dualcut/dualcut-plot \
+      ./usr/share/doc/dualcut/copyright \
       ./usr/share/doc/dualcut/changelog.gz ./usr/share/man/man1/dualcut.1.gz; do
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
   done
   dpkg-deb --extract "$deb" "$scratch/unpacked"
   if readelf -S "$scratch/unpacked/usr/bin/dualcut" 2>/dev/null | grep -qE '\.symtab|\.debug_'; then
     fail "usr/bin/dualcut in the package is not stripped"
+  fi
+  # Qt only in the picture program, which dualcut-cli runs for --plot alone.
+  if readelf -d "$scratch/unpacked/usr/bin/dualcut-cli" 2>/dev/null | grep -q 'NEEDED.*libQt'; then
+    fail "usr/bin/dualcut-cli in the package links Qt"
   fi
   if command -v lintian >/dev/null; then
     # Errors fail the test; the remaining tags are shown for whoever reads the log.
