@@ -137,14 +137,20 @@ NetworkLayout LayOut(const NetworkWithDual& net) {
     }
 
     layout.faces.resize(net.faces.edges.size());
+    layout.extents.resize(net.faces.edges.size());
     for (std::size_t f = 0; f < net.faces.edges.size(); ++f) {
         const std::vector<std::size_t> around = FaceVertices(net, f);
         Point centre;
-        for (const std::size_t v : around) {
-            centre.x += layout.vertices[v].x / static_cast<double>(around.size());
-            centre.y += layout.vertices[v].y / static_cast<double>(around.size());
+        double area = 0;
+        for (std::size_t i = 0; i < around.size(); ++i) {
+            const Point& a = layout.vertices[around[i]];
+            const Point& b = layout.vertices[around[(i + 1) % around.size()]];
+            centre.x += a.x / static_cast<double>(around.size());
+            centre.y += a.y / static_cast<double>(around.size());
+            area += a.x * b.y - b.x * a.y;
         }
         layout.faces[f] = centre;
+        layout.extents[f] = std::sqrt(std::fabs(area) / 2);
     }
     return layout;
 }

@@ -18,7 +18,8 @@ struct Point {
 struct NetworkLayout {
     std::vector<Point> vertices;  // within [−1, 1]²
     std::vector<Point> faces;
-    std::size_t outer = 0;  // the face drawn around the others
+    std::vector<double> extents;  // for each face, the square root of its drawn area
+    std::size_t outer = 0;        // the face drawn around the others
 };
 
 // A drawing from the planar embedding: the longest face on a circle as the outside, every other

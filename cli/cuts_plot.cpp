@@ -30,7 +30,8 @@ void WriteCutsPlot(const CutsReport& report, const std::string& path) {
     }
     for (std::size_t f = 0; f < layout.faces.size(); ++f)
         if (f != layout.outer)
-            picture.faces.push_back({layout.faces[f].x, layout.faces[f].y, std::to_string(f + 1)});
+            picture.faces.push_back(
+                {layout.faces[f].x, layout.faces[f].y, std::to_string(f + 1), layout.extents[f]});
     picture.outer = "outside: face " + std::to_string(layout.outer + 1);
     picture.title = planar::ShownName(network.file) +
                     ": D = " + std::to_string(report.search.order) + ", " +

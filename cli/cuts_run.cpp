@@ -49,6 +49,13 @@ void CompareWithWindow(CutsReport& report, char32_t separator) {
         report.not_compared = "the window recognises D from 2 to 5";
         return;
     }
+    // Said before DualOf would embed the network a second time only to say it.
+    const std::size_t faces = report.net.dual.vertices;
+    if (faces > planar::kMaxFaces) {
+        report.not_compared = std::to_string(faces) + " faces, more than the window's " +
+                              std::to_string(planar::kMaxFaces);
+        return;
+    }
     planar::DualGraph matrices;
     try {
         matrices = planar::DualOf(report.net.network);

@@ -25,6 +25,7 @@ namespace {
 constexpr double kTitleHeight = 40;
 constexpr double kLegendHeight = 110;
 constexpr double kMargin = 30;
+constexpr double kInset = 4;  // kept clear at the sides
 const QColor kPlainEdge(0xb4, 0xb4, 0xb4);
 const QColor kVertex(0x30, 0x30, 0x30);
 const QColor kFaceLabel(0x1f, 0x5f, 0xbf);
@@ -87,40 +88,60 @@ void DrawEdges(QPainter& painter, const NetworkPicture& picture) {
     }
 }
 
+// Text with a white halo, so that it reads over the edges.
+void DrawHaloText(QPainter& painter, const QPointF& at, const QString& text, const QFont& font,
+                  const QColor& colour) {
+    QPainterPath path;
+    path.addText(at, font, text);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(path);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPath(path);
+}
+
 void DrawVertices(QPainter& painter, const NetworkPicture& picture) {
-    // Names only where they can be read.
-    const bool named = picture.vertices.size() <= 60;
+    // Names only where they can be read, set off outward from the middle, under the dots.
     QFont font = painter.font();
     font.setPointSizeF(7.5);
-    painter.setFont(font);
-    const double radius = picture.vertices.size() <= 400 ? 3 : 1.5;
+    const QFontMetricsF metrics(font);
     for (const auto& vertex : picture.vertices) {
-        const QPointF at = At(vertex.x, vertex.y);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kVertex);
-        painter.drawEllipse(at, radius, radius);
-        if (!named) continue;
-        painter.setPen(kVertex);
-        painter.drawText(at + QPointF(4, -4), QString::fromStdString(vertex.name));
+        if (picture.vertices.size() > 60) break;
+        const QString name = QString::fromStdString(vertex.name);
+        const double length = std::hypot(vertex.x, vertex.y);
+        const double ux = length > 0 ? vertex.x / length : 0.7;
+        const double uy = length > 0 ? vertex.y / length : 0.7;
+        const QPointF centre = At(vertex.x, vertex.y) + QPointF(ux * 9, -uy * 9);
+        const double width = metrics.horizontalAdvance(name);
+        QPointF at =
+            centre - QPointF(width * (0.5 - 0.5 * ux), -metrics.ascent() * (0.5 + 0.5 * uy) + 1);
+        // A long name near the side stays in the picture.
+        at.setX(
+            std::clamp(at.x(), kInset, std::max(kInset, kNetworkPictureWidth - kInset - width)));
+        DrawHaloText(painter, at, name, font, kVertex);
     }
+    const double radius = picture.vertices.size() <= 400 ? 3 : 1.5;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kVertex);
+    for (const auto& vertex : picture.vertices)
+        painter.drawEllipse(At(vertex.x, vertex.y), radius, radius);
 }
 
 void DrawFaceLabels(QPainter& painter, const NetworkPicture& picture) {
-    if (picture.faces.empty()) return;
-    // As large as the faces allow, within 6 to 11 points.
-    const double side = kNetworkPictureWidth - 2 * kMargin;
-    const double size =
-        std::clamp(0.3 * side / std::sqrt(static_cast<double>(picture.faces.size())), 6.0, 11.0);
-    QFont font = painter.font();
-    font.setPointSizeF(size);
-    painter.setFont(font);
-    painter.setPen(kFaceLabel);
-    const QFontMetricsF metrics(font);
+    const PicturePoint origin = NetworkPicturePoint(0, 0);
+    const PicturePoint unit = NetworkPicturePoint(1, 0);
+    const double scale = unit.x - origin.x;  // pixels per unit of the positions
     for (const auto& face : picture.faces) {
+        // As large as the face allows, within 5 to 10 points.
+        QFont font = painter.font();
+        font.setPointSizeF(std::clamp(0.3 * face.extent * scale, 5.0, 10.0));
+        const QFontMetricsF metrics(font);
         const QString text = QString::fromStdString(face.text);
         const QPointF at = At(face.x, face.y);
-        painter.drawText(
-            at - QPointF(metrics.horizontalAdvance(text) / 2, -metrics.ascent() / 2 + 1), text);
+        DrawHaloText(painter,
+                     at - QPointF(metrics.horizontalAdvance(text) / 2, -metrics.ascent() / 2 + 1),
+                     text, font, kFaceLabel);
     }
 }
 
@@ -161,7 +182,7 @@ void Draw(QPainter& painter, const NetworkPicture& picture) {
                      Qt::AlignCenter, QString::fromStdString(picture.title));
     painter.save();
     // Nothing leaves the frame, not even a bowed edge or a long name.
-    painter.setClipRect(QRectF(0, kTitleHeight, kNetworkPictureWidth,
+    painter.setClipRect(QRectF(kInset, kTitleHeight, kNetworkPictureWidth - 2 * kInset,
                                kNetworkPictureHeight - kTitleHeight - kLegendHeight));
     DrawEdges(painter, picture);
     DrawVertices(painter, picture);

@@ -25,6 +25,7 @@ struct NetworkPicture {
         double x = 0;
         double y = 0;
         std::string text;
+        double extent = 1;  // the size of the face, in the units of the positions
     };
     std::vector<Vertex> vertices;
     std::vector<Edge> edges;

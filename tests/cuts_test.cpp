@@ -94,7 +94,7 @@ TEST(Cuts, BeyondTheWindowTheListStillComesWithTheReasonNotCompared) {
     } cases[] = {
         {Read("a b\nb c\nc a\nc d\n"), 1, "the window recognises D from 2 to 5"},
         {Read("a b 1\nb c 2\nc a\n"), 2, "separate the same two faces"},
-        {NetworkOf(networks::Grid(12, 12)), 2, "122 faces"},
+        {NetworkOf(networks::Grid(12, 12)), 2, "122 faces, more than the window's 100"},
     };
     for (const auto& c : cases) {
         const CutsReport report = Find(c.network);
