@@ -115,7 +115,7 @@ void DrawVertices(QPainter& painter, const NetworkPicture& picture) {
         const QPointF centre = At(vertex.x, vertex.y) + QPointF(ux * 9, -uy * 9);
         const double width = metrics.horizontalAdvance(name);
         QPointF at =
-            centre - QPointF(width * (0.5 - 0.5 * ux), -metrics.ascent() * (0.5 + 0.5 * uy) + 1);
+            centre - QPointF(width * (0.5 - 0.5 * ux), -metrics.ascent() * (0.5 - 0.5 * uy));
         // A long name near the side stays in the picture.
         at.setX(
             std::clamp(at.x(), kInset, std::max(kInset, kNetworkPictureWidth - kInset - width)));
