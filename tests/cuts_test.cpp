@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -46,6 +47,24 @@ CutsReport Find(planar::Network network, int up_to = 0, const char* p = nullptr)
     return FindCuts(std::move(network), settings);
 }
 
+// Every vertex of degree 5 and no smaller cut: D = 5, the window's longest cycles.
+FailureGraph Icosahedron() {
+    const double phi = (1 + std::sqrt(5.0)) / 2;
+    std::vector<std::array<double, 3>> points;
+    for (const double a : {-1.0, 1.0})
+        for (const double b : {-phi, phi})
+            points.insert(points.end(), {{0, a, b}, {a, b, 0}, {b, 0, a}});
+    FailureGraph g;
+    g.vertices = points.size();
+    for (std::size_t i = 0; i < points.size(); ++i)
+        for (std::size_t j = i + 1; j < points.size(); ++j)
+            if (std::fabs(std::hypot(points[i][0] - points[j][0], points[i][1] - points[j][1],
+                                     points[i][2] - points[j][2]) -
+                          2) < 1e-9)
+                g.edges.push_back({i, j, 1});
+    return g;
+}
+
 struct Benchmark {
     const char* name;
     std::function<FailureGraph()> make;
@@ -60,6 +79,7 @@ const Benchmark kWithinTheWindow[] = {
     {"wheel_40", [] { return networks::Weighted(networks::Wheel(40)); }},
     {"antiprism_40", [] { return networks::Weighted(networks::Antiprism(40)); }},
     {"Delaunay_50", [] { return networks::Weighted(networks::Delaunay(50, 2024)); }},
+    {"icosahedron", [] { return networks::Weighted(Icosahedron()); }},
 };
 
 class CutsAgainstCheck : public ::testing::TestWithParam<Benchmark> {};
