@@ -79,7 +79,7 @@ NetworkLayout LayOut(const NetworkWithDual& net) {
         double moved = 0;
         for (std::size_t v = 0; v < n; ++v) {
             if (placed[v] || inTree[v]) continue;
-            Point sum;
+            LayoutPoint sum;
             double count = 0;
             for (const std::size_t u : neighbours[v]) {
                 if (inTree[u]) continue;
@@ -87,7 +87,7 @@ NetworkLayout LayOut(const NetworkWithDual& net) {
                 sum.y += layout.vertices[u].y;
                 ++count;
             }
-            Point& at = layout.vertices[v];
+            LayoutPoint& at = layout.vertices[v];
             const double dx = kRelaxation * (sum.x / count - at.x);
             const double dy = kRelaxation * (sum.y / count - at.y);
             at.x += dx;
@@ -111,7 +111,7 @@ NetworkLayout LayOut(const NetworkWithDual& net) {
     constexpr double kStep = 0.15;
     for (std::size_t head = 0; head < queue.size(); ++head) {
         const std::size_t u = queue[head];
-        Point away;
+        LayoutPoint away;
         std::vector<std::size_t> children;
         for (const std::size_t w : neighbours[u]) {
             if (placed[w]) {
@@ -140,11 +140,11 @@ NetworkLayout LayOut(const NetworkWithDual& net) {
     layout.extents.resize(net.faces.edges.size());
     for (std::size_t f = 0; f < net.faces.edges.size(); ++f) {
         const std::vector<std::size_t> around = FaceVertices(net, f);
-        Point centre;
+        LayoutPoint centre;
         double area = 0;
         for (std::size_t i = 0; i < around.size(); ++i) {
-            const Point& a = layout.vertices[around[i]];
-            const Point& b = layout.vertices[around[(i + 1) % around.size()]];
+            const LayoutPoint& a = layout.vertices[around[i]];
+            const LayoutPoint& b = layout.vertices[around[(i + 1) % around.size()]];
             centre.x += a.x / static_cast<double>(around.size());
             centre.y += a.y / static_cast<double>(around.size());
             area += a.x * b.y - b.x * a.y;

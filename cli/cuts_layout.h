@@ -9,15 +9,15 @@
 
 namespace dualcut::cli {
 
-struct Point {
+struct LayoutPoint {
     double x = 0;
     double y = 0;
 };
 
 // Where to draw a network: its vertices, and a point inside each face for its label.
 struct NetworkLayout {
-    std::vector<Point> vertices;  // within [−1, 1]²
-    std::vector<Point> faces;
+    std::vector<LayoutPoint> vertices;  // within [−1, 1]²
+    std::vector<LayoutPoint> faces;
     std::vector<double> extents;  // for each face, the square root of its drawn area
     std::size_t outer = 0;        // the face drawn around the others
 };

@@ -128,7 +128,11 @@ void DrawVertices(QPainter& painter, const NetworkPicture& picture) {
         painter.drawEllipse(At(vertex.x, vertex.y), radius, radius);
 }
 
+// Beyond this many faces their numbers would only hide the network.
+constexpr std::size_t kMostFaceLabels = 400;
+
 void DrawFaceLabels(QPainter& painter, const NetworkPicture& picture) {
+    if (picture.faces.size() > kMostFaceLabels) return;
     const PicturePoint origin = NetworkPicturePoint(0, 0);
     const PicturePoint unit = NetworkPicturePoint(1, 0);
     const double scale = unit.x - origin.x;  // pixels per unit of the positions
@@ -166,10 +170,11 @@ void DrawLegend(QPainter& painter, const NetworkPicture& picture) {
     painter.setPen(kFaceLabel);
     painter.drawText(QPointF(kMargin + 95, top + 58), "12");
     painter.setPen(QColor(0x30, 0x30, 0x30));
-    painter.drawText(QPointF(kMargin + 210, top + 58),
-                     QString("face, numbered as its row of the dual's matrices") +
-                         (picture.outer.empty() ? "" : "; ") +
-                         QString::fromStdString(picture.outer));
+    const QString faces = picture.faces.size() > kMostFaceLabels
+                              ? QString("faces not numbered: more than %1").arg(kMostFaceLabels)
+                              : QString("face, numbered as its row of the dual's matrices");
+    painter.drawText(QPointF(kMargin + 210, top + 58), faces + (picture.outer.empty() ? "" : "; ") +
+                                                           QString::fromStdString(picture.outer));
 }
 
 void Draw(QPainter& painter, const NetworkPicture& picture) {
