@@ -110,7 +110,7 @@ TEST_P(MinimalCutsTest, ListsEveryMinimalCutUpToTwoMoreEdgesAsBruteForceDoes) {
     const NetworkWithDual net = Read(c.network);
     const CutSearch search = MinimalCuts(net.dual, c.order + 2, 100000);
     ASSERT_EQ(search.order, c.order);
-    const auto expected = BruteForceCuts(net.network, static_cast<std::size_t>(c.order + 2));
+    const auto expected = BruteForceCuts(net.network, static_cast<std::size_t>(c.order) + 2);
     std::map<std::vector<std::size_t>, double> found;
     for (const Cut& cut : search.cuts)
         EXPECT_TRUE(found.emplace(cut.edges, cut.term).second) << "listed twice";
