@@ -41,7 +41,7 @@ int RunCutsCommand(CutsOptions& options) {
     CutsReport report;
     try {
         report = FindCuts(std::move(network), options.settings);
-    } catch (const std::logic_error& e) {
+    } catch (const WindowDisagrees& e) {
         std::cerr << "dualcut-cli: " << e.what() << '\n';
         return kExitRunStopped;
     }

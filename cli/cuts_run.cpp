@@ -78,9 +78,9 @@ void CompareWithWindow(CutsReport& report, char32_t separator) {
         scale += std::fabs(report.search.cuts[i].term);
     // The window rounds to 15 digits and sums in another order.
     if (report.window_d != std::to_string(d) || !(std::fabs(c - report.c) <= 1e-12 * scale))
-        throw std::logic_error("the cuts give D = " + std::to_string(d) +
-                               " and C = " + RealToText(report.c, separator) + ", the window D = " +
-                               report.window_d + " and C = " + report.window_c);
+        throw WindowDisagrees("the cuts give D = " + std::to_string(d) +
+                              " and C = " + RealToText(report.c, separator) + ", the window D = " +
+                              report.window_d + " and C = " + report.window_c);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ struct CutsSettings {
     std::size_t max_cuts = kDefaultMaxCuts;
 };
 
+// The window's D or C on the same network differ from the cuts': one of the two is wrong.
+class WindowDisagrees : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 struct CutsReport {
     NetworkWithDual net;
     CutSearch search;
@@ -44,7 +51,7 @@ struct CutsReport {
 
 // The cuts of the network. Throws Refusal for p outside [0, 1], an edge whose weight·p is, a
 // network that is not connected or not planar, too many cuts, or a --up-to beyond D + 2 without
-// settings.deep; throws std::logic_error when the window's D or C on the same network differ.
+// settings.deep; throws WindowDisagrees when the window's D or C on the same network differ.
 CutsReport FindCuts(planar::Network network, const CutsSettings& settings);
 
 // The failure probability of a cut at p: the product of weight·p over its edges.
