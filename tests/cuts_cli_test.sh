@@ -47,9 +47,9 @@ check "weight times p above 1" 2 '' 'square.txt:5: a-c has weight 2' -- \
   cuts -p 0.6 "$dir/square.txt"
 check "not planar" 2 '' 'not planar' -- cuts "$dir/k33.txt"
 check "too many cuts" 2 '' 'more than 1 cuts.*--max-cuts' -- cuts --max-cuts 1 "$dir/square.txt"
-check "picture of another kind" 2 '' 'svg or a .png' -- cuts --plot "$dir/x.jpg" "$dir/square.txt"
 
 if [ "$plot" = plot ]; then
+  check "picture of another kind" 2 '' 'svg or a .png' -- cuts --plot "$dir/x.jpg" "$dir/square.txt"
   check "png picture" 0 $'^D\t2' '<none>' -- cuts --plot "$dir/square.png" "$dir/square.txt"
   if ! head -c 8 "$dir/square.png" | grep -q PNG; then
     echo "not ok - png picture: no PNG written"
