@@ -9,6 +9,7 @@
 
 #include "check_command.h"
 #include "command.h"
+#include "cuts_command.h"
 #include "dual_command.h"
 #include "estimate_command.h"
 #include "refusal.h"
@@ -24,6 +25,7 @@ int Main(int argc, char** argv) {
         AddEstimateCommand(program),
         AddDualCommand(program),
         AddCheckCommand(program),
+        AddCutsCommand(program),
     };
 
     try {

@@ -10,11 +10,16 @@
 
 #include "disconnection_data.h"
 #include "disconnection_plot.h"
+#include "network_plot.h"
 
 namespace {
 
 void DrawDisconnection(const std::string& data, const std::string& path) {
     dualcut::WriteDisconnectionPlot(dualcut::ReadDisconnectionData(data), path);
+}
+
+void DrawNetwork(const std::string& data, const std::string& path) {
+    dualcut::WriteNetworkPicture(dualcut::ReadNetworkData(data), path);
 }
 
 struct Kind {
@@ -24,6 +29,7 @@ struct Kind {
 
 constexpr Kind kKinds[] = {
     {"disconnection", DrawDisconnection},
+    {"network", DrawNetwork},
 };
 
 }  // namespace

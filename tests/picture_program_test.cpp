@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "disconnection_data.h"
+#include "network_picture.h"
 
 namespace {
 
@@ -77,6 +78,40 @@ TEST(DisconnectionData, RefusesWhatIsNotRows) {
                              "{\"rows\": [{\"Q\": 1}]}", "{\"rows\": [{\"p\": \"x\"}]}",
                              "{\"rows\": [{\"p\": 0.1, \"Q\": null}]}", "{\"rows\": ["})
         EXPECT_THROW(dualcut::ReadDisconnectionData(text), PictureError) << text;
+}
+
+TEST(NetworkData, ComesBackAsItWent) {
+    dualcut::NetworkPicture picture;
+    picture.vertices = {{-1, 0.1, "a"}, {1, -0.3, "\xff b"}};  // a name that is not UTF-8
+    picture.edges = {{0, 1, true, 0.1 + 0.2}, {1, 0, false, 0}};
+    picture.faces = {{0, 0, "1", std::nextafter(0.5, 1.0)}};
+    picture.title = "net: D = 2";
+    picture.outer = "outside: face 2";
+    const auto back = dualcut::ReadNetworkData(dualcut::NetworkData(picture));
+    ASSERT_EQ(back.vertices.size(), 2u);
+    EXPECT_EQ(back.vertices[0].y, 0.1);
+    EXPECT_EQ(back.vertices[1].name, "\xef\xbf\xbd b");
+    ASSERT_EQ(back.edges.size(), 2u);
+    EXPECT_EQ(back.edges[0].share, 0.1 + 0.2);
+    EXPECT_TRUE(back.edges[0].marked);
+    EXPECT_EQ(back.edges[1].from, 1u);
+    ASSERT_EQ(back.faces.size(), 1u);
+    EXPECT_EQ(back.faces[0].extent, std::nextafter(0.5, 1.0));
+    EXPECT_EQ(back.title, picture.title);
+    EXPECT_EQ(back.outer, picture.outer);
+}
+
+TEST(NetworkData, RefusesEdgesToNowhereAndMissingFields) {
+    const std::string ok = R"("faces": [], "title": "", "outer": "")";
+    for (
+        const std::string& text :
+        {std::string("{}"),
+         R"({"vertices": [], "edges": [{"from": 0, "to": 0, "marked": true, "share": 1}], )" + ok +
+             "}",
+         R"({"vertices": [{"x": 0, "y": 0}], "edges": [], )" + ok + "}",
+         R"({"vertices": [{"x": 0, "y": 0, "name": "a"}], "edges": [{"from": -1, "to": 0, "marked": true, "share": 1}], )" +
+             ok + "}"})
+        EXPECT_THROW(dualcut::ReadNetworkData(text), PictureError) << text;
 }
 
 // A picture program in sh, in a folder of its own that goes with it.

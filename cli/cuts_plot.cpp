@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "cuts_plot.h"
+
+#include <algorithm>
+
+#include "cuts_layout.h"
+#include "network_picture.h"
+#include "numeric_text.h"
+#include "picture_program.h"
+#include "refusal.h"
+
+namespace dualcut::cli {
+
+void WriteCutsPlot(const CutsReport& report, const std::string& path) {
+    const planar::Network& network = report.net.network;
+    const NetworkLayout layout = LayOut(report.net);
+    NetworkPicture picture;
+    for (std::size_t v = 0; v < network.vertices.size(); ++v)
+        picture.vertices.push_back(
+            {layout.vertices[v].x, layout.vertices[v].y, planar::ShownName(network.vertices[v])});
+    // Shares against the largest, so that the weakest edge is always drawn darkest.
+    double largest = 0;
+    for (const EdgeShare& share : report.shares)
+        largest = std::max(largest, share.weighted);
+    for (std::size_t e = 0; e < network.edges.size(); ++e) {
+        const EdgeShare& share = report.shares[e];
+        picture.edges.push_back({network.edges[e].from, network.edges[e].to, share.cuts > 0,
+                                 largest > 0 ? share.weighted / largest : 0});
+    }
+    for (std::size_t f = 0; f < layout.faces.size(); ++f)
+        if (f != layout.outer)
+            picture.faces.push_back(
+                {layout.faces[f].x, layout.faces[f].y, std::to_string(f + 1), layout.extents[f]});
+    picture.outer = "outside: face " + std::to_string(layout.outer + 1);
+    picture.title = planar::ShownName(network.file) +
+                    ": D = " + std::to_string(report.search.order) + ", " +
+                    std::to_string(report.minimum_cuts) + " minimum cut" +
+                    (report.minimum_cuts == 1 ? "" : "s") + ", C = " + RealToText(report.c, U'.');
+    try {
+        DrawPicture("network", NetworkData(picture), path);
+    } catch (const PictureError& e) {
+        throw Refusal(std::string("--plot: ") + e.what());
+    }
+}
+
+}  // namespace dualcut::cli

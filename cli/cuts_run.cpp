@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "cuts_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <stdexcept>
+#include <utility>
+
+#include "dual_graph.h"
+#include "errors.h"
+#include "estimate_run.h"
+#include "network_file.h"
+#include "numeric_text.h"
+#include "refusal.h"
+
+namespace dualcut::cli {
+namespace {
+
+double ReadP(const std::string& text, char32_t separator) {
+    double p = 0;
+    try {
+        p = static_cast<double>(TextToReal(text, separator));
+    } catch (const ConversionError& e) {
+        throw Refusal(std::string("p: ") + e.what());
+    }
+    if (!(p >= 0 && p <= 1)) throw Refusal("p: " + text + " is not a probability from 0 to 1");
+    return p;
+}
+
+void CheckFailureProbabilities(const planar::Network& network, double p, const std::string& text,
+                               char32_t separator) {
+    for (const planar::NetworkEdge& edge : network.edges) {
+        const double q = edge.weight * p;
+        if (!(q >= 0 && q <= 1))
+            throw Refusal(network.file + ":" + std::to_string(edge.line) + ": " +
+                          planar::ShownEdge(network, edge) + " has weight " + edge.weightText +
+                          ": the failure probability weight·p = " + RealToText(q, separator) +
+                          " at p = " + text + " is outside [0, 1]");
+    }
+}
+
+// The window's calculation on the dual's matrices, where they can hold it, must find the same
+// D and C: a disagreement means one of the two is wrong, and no list is given out.
+void CompareWithWindow(CutsReport& report, char32_t separator) {
+    const int d = report.search.order;
+    if (d < 2 || d > 5) {
+        report.not_compared = "the window recognises D from 2 to 5";
+        return;
+    }
+    // Said before DualOf would embed the network a second time only to say it.
+    const std::size_t faces = report.net.dual.vertices;
+    if (faces > planar::kMaxFaces) {
+        report.not_compared = std::to_string(faces) + " faces, more than the window's " +
+                              std::to_string(planar::kMaxFaces);
+        return;
+    }
+    planar::DualGraph matrices;
+    try {
+        matrices = planar::DualOf(report.net.network);
+    } catch (const planar::NetworkError& e) {
+        const std::string why = e.what();
+        const std::string file = report.net.network.file;
+        report.not_compared = why.rfind(file, 0) == 0 ? why.substr(file.size() + 2) : why;
+        return;
+    }
+    const EstimateOutcome outcome = RunEstimateOn(MatricesOf(matrices, separator), "1", separator);
+    report.window_d = outcome.Result(ResultSlot::D);
+    report.window_c = outcome.Result(ResultSlot::C);
+    double c = std::nan("");
+    try {
+        c = static_cast<double>(TextToReal(report.window_c, separator));
+    } catch (const ConversionError&) {
+    }
+    double scale = 0;
+    for (std::size_t i = 0; i < report.minimum_cuts; ++i)
+        scale += std::fabs(report.search.cuts[i].term);
+    // The window rounds to 15 digits and sums in another order.
+    if (report.window_d != std::to_string(d) || !(std::fabs(c - report.c) <= 1e-12 * scale))
+        throw WindowDisagrees("the cuts give D = " + std::to_string(d) +
+                              " and C = " + RealToText(report.c, separator) + ", the window D = " +
+                              report.window_d + " and C = " + report.window_c);
+}
+
+}  // namespace
+
+CutsReport FindCuts(planar::Network network, const CutsSettings& settings) {
+    CutsReport report;
+    if (settings.p_text) {
+        report.p = ReadP(*settings.p_text, settings.separator);
+        CheckFailureProbabilities(network, *report.p, *settings.p_text, settings.separator);
+    }
+    try {
+        report.net = WithSparseDual(std::move(network));
+    } catch (const planar::NetworkError& e) {
+        throw Refusal(e.what());
+    }
+    const FailureGraph& dual = report.net.dual;
+    try {
+        // The order first, cheaply, to hold --up-to to its cap.
+        if (settings.up_to > 0 && !settings.deep) {
+            const int order = MinimalCuts(dual, 0, settings.max_cuts).order;
+            if (settings.up_to > order + 2)
+                throw Refusal("--up-to " + std::to_string(settings.up_to) + ": D is " +
+                              std::to_string(order) +
+                              ", and cuts of more than D + 2 = " + std::to_string(order + 2) +
+                              " edges are listed only with --deep, the search growing by a "
+                              "factor of the highest degree of the dual for each edge more");
+        }
+        report.search = MinimalCuts(dual, settings.up_to, settings.max_cuts);
+    } catch (const TooManyCuts& e) {
+        throw Refusal(std::string("the network has ") + e.what() +
+                      " of the sizes asked for (--max-cuts)");
+    }
+
+    const int d = report.search.order;
+    report.minimum_cuts = static_cast<std::size_t>(
+        std::count_if(report.search.cuts.begin(), report.search.cuts.end(),
+                      [d](const Cut& cut) { return static_cast<int>(cut.edges.size()) == d; }));
+    report.c = LeadingCoefficient(report.search);
+    if (settings.up_to > d) report.c1 = NextCoefficient(report.search, dual);
+    if (report.p) report.estimate = report.c * std::pow(*report.p, d);
+    report.shares = EdgeShares(report.search, dual.edges.size());
+    report.weakest.resize(dual.edges.size());
+    std::iota(report.weakest.begin(), report.weakest.end(), std::size_t{0});
+    std::stable_sort(report.weakest.begin(), report.weakest.end(),
+                     [&report](std::size_t a, std::size_t b) {
+                         const EdgeShare& x = report.shares[a];
+                         const EdgeShare& y = report.shares[b];
+                         if (x.weighted != y.weighted) return x.weighted > y.weighted;
+                         return x.cuts > y.cuts;
+                     });
+    CompareWithWindow(report, settings.separator);
+    return report;
+}
+
+double CutProbability(const CutsReport& report, const Cut& cut) {
+    double probability = 1;
+    for (const std::size_t e : cut.edges)
+        probability *= report.net.dual.edges[e].weight * report.p.value_or(0);
+    return probability;
+}
+
+}  // namespace dualcut::cli

@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check_run.h"
+#include "cuts_output.h"
+#include "cuts_run.h"
+#include "dual_graph.h"
+#include "network_file.h"
+#include "network_reader.h"
+#include "planar_networks.h"
+#include "refusal.h"
+
+namespace dualcut::cli {
+namespace {
+
+planar::Network NetworkOf(const FailureGraph& graph) {
+    planar::Network network;
+    network.file = "net";
+    for (std::size_t v = 0; v < graph.vertices; ++v)
+        network.vertices.push_back(std::to_string(v));
+    std::size_t line = 0;
+    for (const FailureEdge& edge : graph.edges) {
+        std::ostringstream weight;
+        weight << edge.weight;
+        network.edges.push_back({edge.u, edge.v, edge.weight, weight.str(), ++line});
+    }
+    return network;
+}
+
+planar::Network Read(const std::string& text) {
+    return planar::ReadNetwork(text, "net", '.');
+}
+
+CutsReport Find(planar::Network network, int up_to = 0, const char* p = nullptr) {
+    CutsSettings settings;
+    settings.up_to = up_to;
+    if (p) settings.p_text = p;
+    return FindCuts(std::move(network), settings);
+}
+
+// Every vertex of degree 5 and no smaller cut: D = 5, the window's longest cycles.
+FailureGraph Icosahedron() {
+    const double phi = (1 + std::sqrt(5.0)) / 2;
+    std::vector<std::array<double, 3>> points;
+    for (const double a : {-1.0, 1.0})
+        for (const double b : {-phi, phi})
+            points.insert(points.end(), {{0, a, b}, {a, b, 0}, {b, 0, a}});
+    FailureGraph g;
+    g.vertices = points.size();
+    for (std::size_t i = 0; i < points.size(); ++i)
+        for (std::size_t j = i + 1; j < points.size(); ++j)
+            if (std::fabs(std::hypot(points[i][0] - points[j][0], points[i][1] - points[j][1],
+                                     points[i][2] - points[j][2]) -
+                          2) < 1e-9)
+                g.edges.push_back({i, j, 1});
+    return g;
+}
+
+struct Benchmark {
+    const char* name;
+    std::function<FailureGraph()> make;
+};
+
+// The networks of the benchmarks that the window and check can still take, weighted where the
+// window's matrices can hold the weights (the two edges at a grid's corner separate the same
+// two faces and must weigh the same).
+const Benchmark kWithinTheWindow[] = {
+    {"grid_10x10", [] { return networks::Grid(10, 10); }},
+    {"triangulated_grid_8x8", [] { return networks::TriangulatedGrid(8, 8); }},
+    {"wheel_40", [] { return networks::Weighted(networks::Wheel(40)); }},
+    {"antiprism_40", [] { return networks::Weighted(networks::Antiprism(40)); }},
+    {"Delaunay_50", [] { return networks::Weighted(networks::Delaunay(50, 2024)); }},
+    {"icosahedron", [] { return networks::Weighted(Icosahedron()); }},
+};
+
+class CutsAgainstCheck : public ::testing::TestWithParam<Benchmark> {};
+
+TEST_P(CutsAgainstCheck, CountAndSumAreCheckDAndCAndGiveItsC1) {
+    const planar::Network network = NetworkOf(GetParam().make());
+    const CutsReport report = Find(network, Find(network).search.order + 1);
+    ASSERT_TRUE(report.not_compared.empty()) << report.not_compared;
+
+    CheckSettings settings;
+    settings.p_texts = {"0.001"};
+    const std::vector<CheckRow> rows =
+        RunCheck(MatricesOf(planar::DualOf(network), U'.'), settings,
+                 [](const std::string& note) { ADD_FAILURE() << note; });
+    ASSERT_TRUE(rows.front().exact);
+    EXPECT_EQ(std::to_string(report.search.order), rows.front().d);
+    EXPECT_NEAR(report.c, std::stod(rows.front().c), 1e-12 * report.c);
+    // c1 from the cuts of D and D + 1 edges, against the frontier program's expansion.
+    ASSERT_TRUE(report.c1);
+    EXPECT_NEAR(*report.c1, *rows.front().c1, 1e-9 * std::fabs(*rows.front().c1) + 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, CutsAgainstCheck, ::testing::ValuesIn(kWithinTheWindow),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Cuts, BeyondTheWindowTheListStillComesWithTheReasonNotCompared) {
+    // A bridge, unequal parallel edges, and more than 100 faces.
+    const struct {
+        planar::Network network;
+        int order;
+        const char* reason;
+    } cases[] = {
+        {Read("a b\nb c\nc a\nc d\n"), 1, "the window recognises D from 2 to 5"},
+        {Read("a b 1\nb c 2\nc a\n"), 2, "separate the same two faces"},
+        {NetworkOf(networks::Grid(12, 12)), 2, "122 faces, more than the window's 100"},
+    };
+    for (const auto& c : cases) {
+        const CutsReport report = Find(c.network);
+        EXPECT_EQ(report.search.order, c.order);
+        EXPECT_NE(report.not_compared.find(c.reason), std::string::npos) << report.not_compared;
+    }
+}
+
+TEST(Cuts, RefusesWhatItCannotAnswer) {
+    const auto refusal = [](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const Refusal& e) {
+            return std::string(e.what());
+        }
+        return std::string("no refusal");
+    };
+    const planar::Network square = Read("a b\nb c\nc d\nd a 3\n");
+    EXPECT_NE(refusal([&] { Find(square, 5); }).find("--deep"), std::string::npos);
+    EXPECT_NE(refusal([&] { Find(square, 0, "2"); }).find("not a probability"), std::string::npos);
+    EXPECT_NE(refusal([&] { Find(square, 0, "0.5"); }).find("net:4: d-a has weight 3"),
+              std::string::npos);
+    EXPECT_NE(refusal([&] {
+                  Find(Read("a b\na c\nb d\nb e\nc d\nc e\nf d\nf e\nf a\n"));
+              }).find("not planar"),
+              std::string::npos);
+    CutsSettings few;
+    few.max_cuts = 3;
+    EXPECT_NE(refusal([&] { FindCuts(square, few); }).find("--max-cuts"), std::string::npos);
+    CutsSettings deep;
+    deep.up_to = 4;  // a 4-cycle's only cuts are its pairs of edges: nothing of 3 or 4
+    deep.deep = true;
+    EXPECT_EQ(FindCuts(square, deep).search.cuts.size(), 6u);
+}
+
+// The square a-b-c-d with a doubled diagonal a-c of weights 2 and 0.5: the four corners b and
+// d are cut off by two edges; the diagonal is in no 2-cut.
+const char* const kKite = "a b\nb c\nc d\nd a\na c 2\na c 0.5\n";
+
+TEST(Cuts, JsonListsTheCutsAndEveryEdgeWeakestFirst) {
+    std::ostringstream out;
+    WriteCuts(out, Find(Read(kKite), 3, "0.1"), CutsFormat::Json, U'.');
+    const nlohmann::json json = nlohmann::json::parse(out.str());
+    EXPECT_EQ(json["D"], 2);
+    EXPECT_EQ(json["minimum_cuts"], 2);
+    EXPECT_DOUBLE_EQ(json["C"].get<double>(), 2);
+    EXPECT_DOUBLE_EQ(json["P"].get<double>(), 0.02);
+    EXPECT_EQ(json["window"]["C"], "2");
+    // Every other minimal cut crosses both diagonals and two sides: none of 3 edges.
+    EXPECT_EQ(json["cuts"].size(), 2u);
+    EXPECT_EQ(json["c1"], 0);
+    double shares = 0;
+    double previous = INFINITY;
+    for (const auto& edge : json["edges"]) {
+        const double weighted = edge["weighted"].get<double>();
+        EXPECT_LE(weighted, previous);
+        previous = weighted;
+        if (!edge["share"].is_null()) shares += edge["share"].get<double>();
+    }
+    EXPECT_DOUBLE_EQ(shares, 2);
+    EXPECT_EQ(json["edges"].size(), 6u);
+    const auto& first = json["cuts"][0];
+    EXPECT_EQ(first["size"], 2);
+    EXPECT_DOUBLE_EQ(first["probability"].get<double>(), 0.01);
+    EXPECT_EQ(first["edges"][0]["from"], "a");
+    EXPECT_EQ(first["edges"][0]["line"], 1);
+}
+
+TEST(Cuts, CsvHasTheCutsThenABlankLineThenTheEdges) {
+    std::ostringstream out;
+    WriteCuts(out, Find(Read(kKite)), CutsFormat::Csv, U'.');
+    EXPECT_EQ(out.str(),
+              "cut,size,term,line,from,to,weight\n"
+              "1,2,1,1,a,b,1\n"
+              "1,2,1,2,b,c,1\n"
+              "2,2,1,3,c,d,1\n"
+              "2,2,1,4,d,a,1\n"
+              "\n"
+              "line,from,to,weight,cuts,weighted,share\n"
+              "1,a,b,1,1,1,0.5\n"
+              "2,b,c,1,1,1,0.5\n"
+              "3,c,d,1,1,1,0.5\n"
+              "4,d,a,1,1,1,0.5\n"
+              "5,a,c,2,0,0,0\n"
+              "6,a,c,0.5,0,0,0\n");
+}
+
+TEST(Cuts, TextNamesEdgesByTheirEndsAndLines) {
+    std::ostringstream out;
+    WriteCuts(out, Find(Read(kKite)), CutsFormat::Text, U',');
+    EXPECT_EQ(out.str(),
+              "D\t2\n"
+              "cuts\t2\n"
+              "C\t2\n"
+              "window\tD 2, C 2\n"
+              "\n"
+              "cut  size  term  edges\n"
+              "1    2     1     a-b (line 1), b-c (line 2)\n"
+              "2    2     1     c-d (line 3), d-a (line 4)\n"
+              "\n"
+              "edge  line  weight  cuts  weighted  share\n"
+              "a-b   1     1       1     1         0,5\n"
+              "b-c   2     1       1     1         0,5\n"
+              "c-d   3     1       1     1         0,5\n"
+              "d-a   4     1       1     1         0,5\n"
+              "and 2 edges in no minimum cut\n");
+}
+
+}  // namespace
+}  // namespace dualcut::cli

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "network_plot.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+using dualcut::NetworkPicture;
+
+// A triangle with the bottom side marked at the largest share, a long-named vertex at every
+// corner of the square the positions may fill, and a bundle of parallel edges along its left
+// side, bowing out towards the edge of the picture.
+NetworkPicture Sample() {
+    NetworkPicture picture;
+    picture.vertices = {{-1, -1, "a vertex with a rather long name"},
+                        {1, -1, "another vertex with a long name"},
+                        {1, 1, "c"},
+                        {-1, 1, "the fourth vertex, also named at length"}};
+    picture.edges = {{0, 1, true, 1}, {1, 2, false, 0}, {2, 0, false, 0}, {2, 3, true, 0}};
+    for (int k = 0; k < 7; ++k)
+        picture.edges.push_back({3, 0, false, 0});
+    picture.faces = {{0.3, -0.3, "2", 0.5}};
+    picture.title = "sample";
+    picture.outer = "outside: face 1";
+    return picture;
+}
+
+QColor Rgb(unsigned rgb) {
+    return QColor(static_cast<int>(rgb >> 16 & 0xff), static_cast<int>(rgb >> 8 & 0xff),
+                  static_cast<int>(rgb & 0xff));
+}
+
+int Distance(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
+}
+
+// The colour of the PNG, twice the logical pixels, at the midpoint of the straight edge a–b.
+QColor Midpoint(const QImage& image, const NetworkPicture& picture, std::size_t a, std::size_t b) {
+    const auto p =
+        dualcut::NetworkPicturePoint((picture.vertices[a].x + picture.vertices[b].x) / 2,
+                                     (picture.vertices[a].y + picture.vertices[b].y) / 2);
+    return image.pixelColor(static_cast<int>(std::lround(2 * p.x)),
+                            static_cast<int>(std::lround(2 * p.y)));
+}
+
+}  // namespace
+
+class NetworkPlotTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QTest::failOnWarning(QRegularExpression(".*")); }
+
+    void marksTheEdgesOfTheMinimumCutsInTheirColour() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("net.png");
+        const NetworkPicture picture = Sample();
+        dualcut::WriteNetworkPicture(picture, path.toStdString());
+        const QImage image(path);
+        QCOMPARE(image.size(),
+                 QSize(2 * dualcut::kNetworkPictureWidth, 2 * dualcut::kNetworkPictureHeight));
+        const QColor most = Rgb(dualcut::MarkedEdgeColour(1));
+        const QColor least = Rgb(dualcut::MarkedEdgeColour(0));
+        QVERIFY(Distance(most, least) > 100);
+        QVERIFY(Distance(Midpoint(image, picture, 0, 1), most) < 12);
+        QVERIFY(Distance(Midpoint(image, picture, 2, 3), least) < 12);
+        // A plain edge is grey, far from either.
+        const QColor plain = Midpoint(image, picture, 1, 2);
+        QVERIFY(Distance(plain, least) > 100 && Distance(plain, most) > 100);
+        QVERIFY(plain.red() == plain.green() && plain.green() == plain.blue());
+    }
+
+    void drawsNothingOutsideItsFrame() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("net.png");
+        dualcut::WriteNetworkPicture(Sample(), path.toStdString());
+        const QImage image(path);
+        const auto white = [&image](int x, int y) {
+            return image.pixelColor(x, y) == QColor(Qt::white);
+        };
+        // The image's own borders, and the gap between the drawing and the legend.
+        const int gapTop = 2 * (dualcut::kNetworkPictureHeight - 110);
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = gapTop; y < gapTop + 20; ++y)
+                QVERIFY2(white(x, y), qPrintable(QString("(%1, %2)").arg(x).arg(y)));
+            QVERIFY(white(x, 0) && white(x, image.height() - 1));
+        }
+        for (int y = 0; y < image.height(); ++y)
+            QVERIFY(white(0, y) && white(image.width() - 1, y));
+    }
+
+    void writesSvgAndRefusesOtherFiles() {
+        QTemporaryDir dir;
+        const QString svg = dir.filePath("net.svg");
+        dualcut::WriteNetworkPicture(Sample(), svg.toStdString());
+        QFile file(svg);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("<svg"));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error,
+            dualcut::WriteNetworkPicture(Sample(), dir.filePath("net.jpg").toStdString()));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 dualcut::WriteNetworkPicture(Sample(), "/nonexistent/net.png"));
+    }
+};
+
+QTEST_MAIN(NetworkPlotTest)
+#include "network_plot_test.moc"
