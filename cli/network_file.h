@@ -6,17 +6,13 @@
 #include <string>
 
 #include "cell_block.h"
-#include "dual_graph.h"
 #include "estimate_run.h"
-#include "network.h"
+#include "network_load.h"
 
 // A network file and the dual derived from it, in the forms the commands use.
 namespace dualcut::cli {
 
-struct NetworkDual {
-    planar::Network network;
-    planar::DualGraph dual;
-};
+using NetworkDual = planar::NetworkDual;
 
 // Reads the network at `path` ("-": standard input), writes its notes to `notes` and derives
 // its dual. Throws Refusal with the reader's or the checks' message.

@@ -9,16 +9,17 @@
 #include "network_graph.h"
 
 namespace dualcut::planar {
-DualGraph DualOf(const Network& network) {
+DualGraph DualOf(const Network& network, std::size_t maxFaces) {
     const NetworkGraph graph = GraphOf(network);
     CheckConnected(network, graph);
     const Faces faces = TraceFaces(graph, EmbedPlanar(network, graph));
     CheckNoBridge(network, faces);
     const std::size_t n = faces.edges.size();
-    if (n > kMaxFaces) {
-        throw NetworkError(network.file + ": " + std::to_string(n) +
-                           " faces, but the dual can have at most " + std::to_string(kMaxFaces) +
-                           " vertices");
+    if (n > maxFaces) {
+        throw NetworkError(
+            network.file + ": " + std::to_string(n) + " faces, but the dual can have at most " +
+                std::to_string(maxFaces) + " vertices",
+            NetworkFault(NetworkProblem::kTooManyFaces, network.file).Counts({n, maxFaces}));
     }
 
     DualGraph dual;
@@ -32,11 +33,16 @@ DualGraph DualOf(const Network& network) {
         const auto [a, b] = faces.sides[i];
         const NetworkEdge* seen = first[a * n + b];
         if (seen && seen->weight != edge.weight) {
-            throw NetworkError(network.file + ':' + std::to_string(seen->line) + " and " +
-                               std::to_string(edge.line) + ": " + ShownEdge(network, *seen) +
-                               " (weight " + ShownName(seen->weightText) + ") and " +
-                               ShownEdge(network, edge) + " (weight " + ShownName(edge.weightText) +
-                               ") separate the same two faces, whose dual edges take one weight");
+            throw NetworkError(
+                network.file + ':' + std::to_string(seen->line) + " and " +
+                    std::to_string(edge.line) + ": " + ShownEdge(network, *seen) + " (weight " +
+                    ShownName(seen->weightText) + ") and " + ShownEdge(network, edge) +
+                    " (weight " + ShownName(edge.weightText) +
+                    ") separate the same two faces, whose dual edges take one weight",
+                NetworkFault(NetworkProblem::kConflictingWeights, network.file)
+                    .Lines({seen->line, edge.line})
+                    .Edges({ShownEdge(network, *seen), ShownEdge(network, edge)})
+                    .Values({ShownName(seen->weightText), ShownName(edge.weightText)}));
         }
         // a ≠ b: a bridge would have been refused.
         for (const std::size_t cell : {a * n + b, b * n + a}) {

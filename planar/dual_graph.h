@@ -25,9 +25,9 @@ struct DualGraph {
 };
 
 // The dual of the network's planar embedding. Throws NetworkError, in this order, when the
-// network is not connected, not planar, has a bridge, has more than kMaxFaces faces, or has
+// network is not connected, not planar, has a bridge, has more than `maxFaces` faces, or has
 // two edges between the same two faces with different weights (the weight matrix holds one
 // weight per pair of faces).
-DualGraph DualOf(const Network& network);
+DualGraph DualOf(const Network& network, std::size_t maxFaces = kMaxFaces);
 
 }  // namespace dualcut::planar

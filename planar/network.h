@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A network as read from its edge list: named vertices and weighted edges, parallel edges
@@ -26,11 +27,58 @@ struct Network {
     std::vector<std::string> notes;  // what was dropped while reading, one line each
 };
 
-// A network that has no dual the estimate can use. what() is one line naming the file, and
-// the line or the edges at fault.
+// What is wrong with a network file, for callers that phrase the message themselves.
+enum class NetworkProblem {
+    kOther,               // only what() describes it
+    kUnreadable,          // the file could not be read
+    kTooManyFields,       // an edge-list line with more than "u v [weight]"
+    kOneName,             // an edge-list line with a single name
+    kNotANumber,          // values[0] is the text, attribute the column or attribute it stands in
+    kOutOfRange,          // likewise, a number the attribute cannot take
+    kNoEdges,             // nothing left after comments, blank lines and self-loops
+    kNotConnected,        // counts: the component sizes, largest first
+    kNotPlanar,           // edges: a Kuratowski subgraph; values[0] is "K5" or "K3,3"
+    kBridge,              // lines, edges: the first bridge
+    kTooManyFaces,        // counts: {faces, the most the dual may have}
+    kConflictingWeights,  // lines, edges, values: two edges across the same faces, their weights
+};
+
+// The items a message names, each empty when the problem has none.
+struct NetworkFault {
+    NetworkProblem problem = NetworkProblem::kOther;
+    std::string file;                 // as messages name it
+    std::vector<std::size_t> lines;   // from 1
+    std::vector<std::string> edges;   // "u-v", shown as ShownEdge does
+    std::vector<std::string> values;  // texts at fault, shown as ShownName does
+    std::vector<std::size_t> counts;
+    std::string element;    // where in a structured file: "edge a-b", "node a"
+    std::string attribute;  // the attribute or column at fault
+
+    NetworkFault() = default;
+    NetworkFault(NetworkProblem problem_, std::string file_)
+        : problem(problem_), file(std::move(file_)) {}
+    NetworkFault&& Lines(std::vector<std::size_t> v) && { return lines = std::move(v), Self(); }
+    NetworkFault&& Edges(std::vector<std::string> v) && { return edges = std::move(v), Self(); }
+    NetworkFault&& Values(std::vector<std::string> v) && { return values = std::move(v), Self(); }
+    NetworkFault&& Counts(std::vector<std::size_t> v) && { return counts = std::move(v), Self(); }
+    NetworkFault&& Element(std::string v) && { return element = std::move(v), Self(); }
+    NetworkFault&& Attribute(std::string v) && { return attribute = std::move(v), Self(); }
+
+private:
+    NetworkFault&& Self() { return std::move(*this); }
+};
+
+// A network that has no dual the estimate can use. what() is one English line naming the
+// file, and the line or the edges at fault; Fault() holds the same items apart.
 class NetworkError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit NetworkError(const std::string& what, NetworkFault fault = {})
+        : std::runtime_error(what), fault_(std::move(fault)) {}
+
+    const NetworkFault& Fault() const { return fault_; }
+
+private:
+    NetworkFault fault_;
 };
 
 // The way messages show a vertex name: at most 40 bytes, control characters as "?".

@@ -41,8 +41,10 @@ void CheckConnected(const Network& network, const NetworkGraph& graph) {
     texts.reserve(sizes.size());
     for (std::size_t size : sizes)
         texts.push_back(std::to_string(size));
-    throw NetworkError(network.file + ": not connected: " + std::to_string(count) +
-                       " components of " + Listed(texts, " and ") + " vertices");
+    throw NetworkError(
+        network.file + ": not connected: " + std::to_string(count) + " components of " +
+            Listed(texts, " and ") + " vertices",
+        NetworkFault(NetworkProblem::kNotConnected, network.file).Counts(std::move(sizes)));
 }
 
 Embedding EmbedPlanar(const Network& network, const NetworkGraph& graph) {
@@ -71,8 +73,12 @@ Embedding EmbedPlanar(const Network& network, const NetworkGraph& graph) {
     texts.reserve(indices.size());
     for (std::size_t index : indices)
         texts.push_back(ShownEdge(network, network.edges[index]));
-    throw NetworkError(network.file + ": not planar: the edges " + Listed(texts, ", ") +
-                       " form a subdivision of " + (k5 ? "K5" : "K3,3"));
+    const char* kind = k5 ? "K5" : "K3,3";
+    const std::string what = network.file + ": not planar: the edges " + Listed(texts, ", ") +
+                             " form a subdivision of " + kind;
+    throw NetworkError(what, NetworkFault(NetworkProblem::kNotPlanar, network.file)
+                                 .Edges(std::move(texts))
+                                 .Values({kind}));
 }
 
 void CheckNoBridge(const Network& network, const Faces& faces) {
@@ -80,9 +86,12 @@ void CheckNoBridge(const Network& network, const Faces& faces) {
         if (faces.sides[i][0] != faces.sides[i][1]) continue;
         const NetworkEdge& edge = network.edges[i];
         throw NetworkError(network.file + ':' + std::to_string(edge.line) + ": " +
-                           ShownEdge(network, edge) +
-                           " is a bridge: its failure alone disconnects the network, which the "
-                           "estimate by cuts of 2 to 5 edges does not cover");
+                               ShownEdge(network, edge) +
+                               " is a bridge: its failure alone disconnects the network, which "
+                               "the estimate by cuts of 2 to 5 edges does not cover",
+                           NetworkFault(NetworkProblem::kBridge, network.file)
+                               .Lines({edge.line})
+                               .Edges({ShownEdge(network, edge)}));
     }
 }
 

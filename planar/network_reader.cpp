@@ -37,8 +37,10 @@ public:
         line = line.substr(0, line.find('#'));
         const std::vector<std::string_view> tokens = Tokens(line);
         if (tokens.empty()) return;
-        if (tokens.size() > 3) Fail(number, "expected \"u v [weight]\", found more");
-        if (tokens.size() < 2) Fail(number, "expected \"u v [weight]\", found one name");
+        if (tokens.size() > 3)
+            Fail(number, "expected \"u v [weight]\", found more", NetworkProblem::kTooManyFields);
+        if (tokens.size() < 2)
+            Fail(number, "expected \"u v [weight]\", found one name", NetworkProblem::kOneName);
         NetworkEdge edge;
         edge.line = number;
         edge.from = Vertex(tokens[0]);
@@ -56,7 +58,10 @@ public:
     }
 
     Network Finish() {
-        if (network_.edges.empty()) throw NetworkError(network_.file + ": no edges");
+        if (network_.edges.empty()) {
+            throw NetworkError(network_.file + ": no edges",
+                               NetworkFault(NetworkProblem::kNoEdges, network_.file));
+        }
         return std::move(network_);
     }
 
@@ -65,8 +70,14 @@ private:
         return network_.file + ':' + std::to_string(number);
     }
 
-    [[noreturn]] void Fail(std::size_t number, const std::string& what) const {
-        throw NetworkError(Where(number) + ": " + what);
+    [[noreturn]] void Fail(std::size_t number, const std::string& what, NetworkProblem problem,
+                           const std::string& value = {}) const {
+        NetworkFault fault = NetworkFault(problem, network_.file).Lines({number});
+        if (!value.empty()) {
+            fault.values = {value};
+            fault.attribute = "weight";
+        }
+        throw NetworkError(Where(number) + ": " + what, std::move(fault));
     }
 
     std::size_t Vertex(std::string_view name) {
@@ -81,11 +92,13 @@ private:
         try {
             value = TextToReal(text, separator_);
         } catch (const ConversionError&) {
-            Fail(number, "the weight " + shown + " is not a real");
+            Fail(number, "the weight " + shown + " is not a real", NetworkProblem::kNotANumber,
+                 shown);
         }
         // The weight matrix holds 64-bit reals.
         if (std::fabs(value) > std::numeric_limits<double>::max())
-            Fail(number, "the weight " + shown + " is out of range");
+            Fail(number, "the weight " + shown + " is out of range", NetworkProblem::kOutOfRange,
+                 shown);
         return static_cast<double>(value);
     }
 
