@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -15,16 +16,30 @@ namespace dualcut::planar {
 struct NetworkEdge {
     std::size_t from = 0;  // vertex indices
     std::size_t to = 0;
-    double weight = 1;
+    double weight = 1;             // multiplies the common failure probability p
     std::string weightText = "1";  // as written
-    std::size_t line = 0;          // where the edge stands in its file
+    // The edge's own failure probability, or its failure rate (per unit of time), when the
+    // file gives one; either replaces weight·p.
+    std::optional<double> q;
+    std::optional<double> rate;
+    // The edge-list line, or for the other formats the edge's number in file order (from 1).
+    std::size_t line = 0;
 };
 
+enum class NetworkFormat { kAuto, kEdgeList, kGraphml, kGml, kDot };
+
 struct Network {
-    std::string file;                   // how messages name the file
-    std::vector<std::string> vertices;  // in order of first appearance
+    std::string file;  // how messages name the file
+    NetworkFormat format = NetworkFormat::kEdgeList;
+    std::vector<std::string> vertices;  // in order of first appearance among the edges
     std::vector<NetworkEdge> edges;
+    // Vertex positions for pictures, NaN where the file gives none.
+    std::vector<double> x;
+    std::vector<double> y;
     std::vector<std::string> notes;  // what was dropped while reading, one line each
+
+    // Edge lists number their lines; the other formats name an edge by its ends alone.
+    bool HasLines() const { return format == NetworkFormat::kEdgeList; }
 };
 
 // What is wrong with a network file, for callers that phrase the message themselves.
@@ -41,6 +56,10 @@ enum class NetworkProblem {
     kBridge,              // lines, edges: the first bridge
     kTooManyFaces,        // counts: {faces, the most the dual may have}
     kConflictingWeights,  // lines, edges, values: two edges across the same faces, their weights
+    kMalformed,           // not a file of its format; values[0] is the parser's own (English) words
+    kMissingValue,        // element, attribute: the attribute other edges have is missing here
+    kTooLarge,            // counts: {bytes or nesting, the most taken}
+    kNoTime,              // edges: an edge with a failure rate, but no time was given
 };
 
 // The items a message names, each empty when the problem has none.
@@ -84,7 +103,13 @@ private:
 // The way messages show a vertex name: at most 40 bytes, control characters as "?".
 std::string ShownName(const std::string& name);
 
+// The same for longer texts, at most `longest` bytes.
+std::string ShownText(const std::string& text, std::size_t longest);
+
 // "a-b" with both names shown.
 std::string ShownEdge(const Network& network, const NetworkEdge& edge);
+
+// "file:line" for an edge list, "file" for the formats without line numbers.
+std::string WhereIs(const Network& network, const NetworkEdge& edge);
 
 }  // namespace dualcut::planar

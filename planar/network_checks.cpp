@@ -81,18 +81,34 @@ Embedding EmbedPlanar(const Network& network, const NetworkGraph& graph) {
                                  .Values({kind}));
 }
 
-void CheckNoBridge(const Network& network, const Faces& faces) {
-    for (std::size_t i = 0; i < network.edges.size(); ++i) {
-        if (faces.sides[i][0] != faces.sides[i][1]) continue;
-        const NetworkEdge& edge = network.edges[i];
-        throw NetworkError(network.file + ':' + std::to_string(edge.line) + ": " +
-                               ShownEdge(network, edge) +
-                               " is a bridge: its failure alone disconnects the network, which "
-                               "the estimate by cuts of 2 to 5 edges does not cover",
-                           NetworkFault(NetworkProblem::kBridge, network.file)
-                               .Lines({edge.line})
-                               .Edges({ShownEdge(network, edge)}));
+std::vector<std::size_t> Bridges(const Faces& faces) {
+    std::vector<std::size_t> bridges;
+    for (std::size_t i = 0; i < faces.sides.size(); ++i) {
+        if (faces.sides[i][0] == faces.sides[i][1]) bridges.push_back(i);
     }
+    return bridges;
+}
+
+void CheckNoBridge(const Network& network, const Faces& faces) {
+    const std::vector<std::size_t> bridges = Bridges(faces);
+    if (bridges.empty()) return;
+    NetworkFault fault(NetworkProblem::kBridge, network.file);
+    std::vector<std::string> lines;
+    for (const std::size_t i : bridges) {
+        const NetworkEdge& edge = network.edges[i];
+        fault.lines.push_back(edge.line);
+        fault.edges.push_back(ShownEdge(network, edge));
+        lines.push_back(std::to_string(edge.line));
+    }
+    const bool one = bridges.size() == 1;
+    const std::string where =
+        network.HasLines() ? network.file + ':' + Listed(lines, " and ") : network.file;
+    const std::string what = where + ": " + Listed(fault.edges, " and ") +
+                             (one ? " is a bridge: its failure alone disconnects"
+                                  : " are bridges: the failure of any one alone disconnects") +
+                             " the network, which the estimate by cuts of 2 to 5 edges does "
+                             "not cover";
+    throw NetworkError(what, std::move(fault));
 }
 
 }  // namespace dualcut::planar

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,17 +34,25 @@ struct DualTexts {
 using NoteSink = std::function<void(const std::string&)>;
 
 // Reads the network in `text` (named `file` in messages; the notes stay in network.notes too)
-// and derives its dual of at most `maxFaces` vertices. Throws NetworkError.
+// in `format` (kAuto: by the extension of `file`) and derives its dual of at most `maxFaces`
+// vertices. Edges' own failure probabilities and rates are not part of the dual: a note says
+// so. Throws NetworkError.
 NetworkDual LoadNetworkDual(std::string_view text, const std::string& file, char32_t separator,
-                            const NoteSink& notes = {}, std::size_t maxFaces = kMaxFaces);
+                            const NoteSink& notes = {}, std::size_t maxFaces = kMaxFaces,
+                            NetworkFormat format = NetworkFormat::kAuto);
 
 // The same from the file at `path`, named by its path; an unreadable file is a NetworkError
 // of kUnreadable.
 NetworkDual LoadNetworkDualFile(const std::string& path, char32_t separator,
-                                const NoteSink& notes = {}, std::size_t maxFaces = kMaxFaces);
+                                const NoteSink& notes = {}, std::size_t maxFaces = kMaxFaces,
+                                NetworkFormat format = NetworkFormat::kAuto);
 
 // The dual's matrices as the grids take them: multiplicities, and reals with `separator`.
 DualTexts DualMatrixTexts(const DualGraph& dual, char32_t separator);
+
+// The dual's multiplicity matrix, or its weight matrix, as FormatCellBlock would write
+// DualMatrixTexts, without holding every cell's text: a dual may have thousands of vertices.
+void WriteDualMatrix(std::ostream& out, const DualGraph& dual, bool weights, char32_t separator);
 
 // One row per edge of each face, faces in dual-vertex order: the dual vertex (from 1), the
 // network edge's line and its two vertices; a header row first.
