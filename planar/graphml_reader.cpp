@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <algorithm>
-#include <boost/property_tree/ptree.hpp>
-#include <boost/property_tree/xml_parser.hpp>
+#include <boost/property_tree/detail/rapidxml.hpp>
 #include <map>
 #include <optional>
-#include <sstream>
+#include <string_view>
 #include <utility>
 
 #include "network_builder.h"
@@ -13,13 +12,6 @@
 
 namespace dualcut::planar {
 namespace {
-
-using boost::property_tree::ptree;
-
-// "attr.name" holds a dot, ptree's usual path separator.
-ptree::path_type Path(const std::string& path) {
-    return {path, '/'};
-}
 
 // The deepest element nesting, over-counted where markup hides in odd places, so that a
 // document that would exhaust the recursive parsers is refused before they see it.
@@ -45,6 +37,14 @@ std::size_t Nesting(std::string_view text) {
     return deepest;
 }
 
+using Node = boost::property_tree::detail::rapidxml::xml_node<char>;
+
+std::string_view AttributeOf(const Node& node, const char* name) {
+    const auto* attribute = node.first_attribute(name);
+    return attribute ? std::string_view(attribute->value(), attribute->value_size())
+                     : std::string_view();
+}
+
 struct Key {
     std::string name;
     std::string domain;  // "node", "edge", "all", ...
@@ -53,7 +53,8 @@ struct Key {
 
 class GraphmlReader {
 public:
-    GraphmlReader(const std::string& file) : file_(file), builder_(file, NetworkFormat::kGraphml) {}
+    explicit GraphmlReader(const std::string& file)
+        : file_(file), builder_(file, NetworkFormat::kGraphml) {}
 
     Network Read(std::string_view text) {
         CheckSize(text, file_);
@@ -63,48 +64,47 @@ public:
                     std::to_string(kMaxNesting) + " taken",
                 NetworkFault(NetworkProblem::kTooLarge, file_).Counts({depth, kMaxNesting}));
         }
-        ptree document;
+        // The parser Boost.PropertyTree's read_xml (and so read_graphml) runs, here without the
+        // tree it would build: that tree's allocations cost more than the parsing.
+        std::string buffer(text);
+        namespace rapidxml = boost::property_tree::detail::rapidxml;
+        rapidxml::xml_document<char> document;
         try {
-            std::istringstream in{std::string(text)};
-            boost::property_tree::read_xml(in, document,
-                                           boost::property_tree::xml_parser::no_comments |
-                                               boost::property_tree::xml_parser::trim_whitespace);
-        } catch (const boost::property_tree::xml_parser_error& e) {
-            Malformed("not XML: " + e.message() + " at line " + std::to_string(e.line()));
+            document.parse<rapidxml::parse_trim_whitespace>(buffer.data());
+        } catch (const rapidxml::parse_error& e) {
+            const auto* where = e.where<char>();
+            const auto line = 1 + std::count(static_cast<const char*>(buffer.data()), where, '\n');
+            Malformed("not XML: " + std::string(e.what()) + " at line " + std::to_string(line));
         }
-        const auto root = document.get_child_optional(Path("graphml"));
+        const Node* root = document.first_node("graphml");
         if (!root) Malformed("no <graphml> element");
-        for (const auto& [tag, child] : *root) {
-            if (tag != "key") continue;
-            const std::string id = child.get(Path("<xmlattr>/id"), "");
-            Key& key = keys_[id];
-            key.name = child.get(Path("<xmlattr>/attr.name"), "");
-            key.domain = child.get(Path("<xmlattr>/for"), "all");
-            if (const auto fallback = child.get_child_optional(Path("default")))
-                key.fallback = fallback->data();
+        for (const Node* key = root->first_node("key"); key; key = key->next_sibling("key")) {
+            Key& entry = keys_[std::string(AttributeOf(*key, "id"))];
+            entry.name = AttributeOf(*key, "attr.name");
+            entry.domain = key->first_attribute("for") ? AttributeOf(*key, "for") : "all";
+            if (const Node* fallback = key->first_node("default"))
+                entry.fallback = std::string(fallback->value(), fallback->value_size());
         }
-        const auto graph = root->get_child_optional(Path("graph"));
+        const Node* graph = root->first_node("graph");
         if (!graph) Malformed("no <graph> element");
-        for (const auto& [tag, child] : *graph) {
-            if (tag != "node") continue;
-            const std::size_t v = builder_.Vertex(Id(child, "id", "node"));
-            Defaults("node", [&](const std::string& name, const std::string& value) {
-                builder_.VertexAttribute(v, name, value);
-            });
-            Data(child, "node", [&](const std::string& name, const std::string& value) {
-                builder_.VertexAttribute(v, name, value);
-            });
+        for (const Node* node = graph->first_node("node"); node;
+             node = node->next_sibling("node")) {
+            const std::size_t v = builder_.Vertex(Id(*node, "id", "node"));
+            const auto put = [&](const std::string& name, std::string value) {
+                builder_.VertexAttribute(v, name, std::move(value));
+            };
+            Defaults("node", put);
+            Data(*node, "node", put);
         }
-        for (const auto& [tag, child] : *graph) {
-            if (tag != "edge") continue;
-            const std::size_t from = builder_.Vertex(Id(child, "source", "edge"));
-            const std::size_t e = builder_.Edge(from, builder_.Vertex(Id(child, "target", "edge")));
-            Defaults("edge", [&](const std::string& name, const std::string& value) {
-                builder_.EdgeAttribute(e, name, value);
-            });
-            Data(child, "edge", [&](const std::string& name, const std::string& value) {
-                builder_.EdgeAttribute(e, name, value);
-            });
+        for (const Node* edge = graph->first_node("edge"); edge;
+             edge = edge->next_sibling("edge")) {
+            const std::size_t from = builder_.Vertex(Id(*edge, "source", "edge"));
+            const std::size_t e = builder_.Edge(from, builder_.Vertex(Id(*edge, "target", "edge")));
+            const auto put = [&](const std::string& name, std::string value) {
+                builder_.EdgeAttribute(e, name, std::move(value));
+            };
+            Defaults("edge", put);
+            Data(*edge, "edge", put);
         }
         return builder_.Finish();
     }
@@ -115,16 +115,14 @@ private:
                            NetworkFault(NetworkProblem::kMalformed, file_).Values({what}));
     }
 
-    std::string Id(const ptree& element, const char* attribute, const char* tag) const {
-        const auto id =
-            element.get_optional<std::string>(Path(std::string("<xmlattr>/") + attribute));
-        if (!id) {
+    std::string Id(const Node& element, const char* attribute, const char* tag) const {
+        if (!element.first_attribute(attribute)) {
             throw NetworkError(file_ + ": a <" + tag + "> without " + attribute,
                                NetworkFault(NetworkProblem::kMissingValue, file_)
                                    .Element(tag)
                                    .Attribute(attribute));
         }
-        return *id;
+        return std::string(AttributeOf(element, attribute));
     }
 
     template <typename Put>
@@ -136,13 +134,13 @@ private:
     }
 
     template <typename Put>
-    void Data(const ptree& element, const std::string& domain, const Put& put) const {
-        for (const auto& [tag, data] : element) {
-            if (tag != "data") continue;
-            const auto key = keys_.find(data.get(Path("<xmlattr>/key"), ""));
+    void Data(const Node& element, const std::string& domain, const Put& put) const {
+        for (const Node* data = element.first_node("data"); data;
+             data = data->next_sibling("data")) {
+            const auto key = keys_.find(std::string(AttributeOf(*data, "key")));
             if (key == keys_.end() || (key->second.domain != domain && key->second.domain != "all"))
                 continue;
-            put(key->second.name, data.data());
+            put(key->second.name, std::string(data->value(), data->value_size()));
         }
     }
 

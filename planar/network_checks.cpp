@@ -49,15 +49,19 @@ void CheckConnected(const Network& network, const NetworkGraph& graph) {
 
 Embedding EmbedPlanar(const Network& network, const NetworkGraph& graph) {
     Embedding embedding(boost::num_vertices(graph));
-    std::vector<GraphEdge> kuratowski;
     namespace params = boost::boyer_myrvold_params;
-    const bool planar = boost::boyer_myrvold_planarity_test(
-        params::graph = graph,
-        params::embedding = boost::make_iterator_property_map(
-            embedding.begin(), boost::get(boost::vertex_index, graph)),
-        params::kuratowski_subgraph = std::back_inserter(kuratowski),
+    // Asked for a Kuratowski subgraph, the test keeps every old face handle, several times
+    // slower on large networks; it is asked again for one only when there is no embedding.
+    if (boost::boyer_myrvold_planarity_test(
+            params::graph = graph,
+            params::embedding = boost::make_iterator_property_map(
+                embedding.begin(), boost::get(boost::vertex_index, graph)),
+            params::edge_index_map = boost::get(boost::edge_index, graph)))
+        return embedding;
+    std::vector<GraphEdge> kuratowski;
+    boost::boyer_myrvold_planarity_test(
+        params::graph = graph, params::kuratowski_subgraph = std::back_inserter(kuratowski),
         params::edge_index_map = boost::get(boost::edge_index, graph));
-    if (planar) return embedding;
 
     // K5 has five branch vertices of degree 4, K3,3 six of degree 3.
     std::vector<std::size_t> degree(boost::num_vertices(graph));

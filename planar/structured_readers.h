@@ -13,9 +13,9 @@
 // naming `file`, and the element and attribute at fault.
 namespace dualcut::planar {
 
-// GraphML: the first <graph>, its <key> declarations and their defaults. Parsed by
-// Boost.PropertyTree's XML parser, the one Boost.Graph's read_graphml uses, which never
-// expands entities beyond XML's five or fetches anything.
+// GraphML: the first <graph>, its <key> declarations and their defaults. Parsed by the XML
+// parser Boost.Graph's read_graphml runs (through Boost.PropertyTree), which never expands
+// entities beyond XML's five and character references, and never fetches anything.
 Network ReadGraphml(std::string_view text, const std::string& file);
 
 // DOT, by Boost.Graph's read_graphviz parser: subgraphs, edge chains and default attributes as
