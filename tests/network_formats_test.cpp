@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "dual_graph.h"
+#include "network_failures.h"
 #include "network_load.h"
 #include "network_reader.h"
 #include "structured_readers.h"
@@ -274,6 +276,107 @@ TEST(NetworkFormats, DualOfAnySizeIsWrittenAsTheGridsWouldHoldIt) {
         }
     }
     EXPECT_EQ(written.str(), expected);
+}
+
+// The probability that the network falls apart, by trying every set of failed edges.
+double Disconnection(const Network& network, const std::vector<double>& q) {
+    const std::size_t m = network.edges.size();
+    double total = 0;
+    for (std::uint32_t failed = 0; failed < (1u << m); ++failed) {
+        double probability = 1;
+        std::vector<std::size_t> parent(network.vertices.size());
+        for (std::size_t v = 0; v < parent.size(); ++v)
+            parent[v] = v;
+        const auto find = [&parent](std::size_t v) {
+            while (parent[v] != v)
+                v = parent[v];
+            return v;
+        };
+        std::size_t parts = parent.size();
+        for (std::size_t e = 0; e < m; ++e) {
+            const bool fails = (failed >> e) & 1u;
+            probability *= fails ? q[e] : 1 - q[e];
+            if (fails) continue;
+            const std::size_t a = find(network.edges[e].from);
+            const std::size_t b = find(network.edges[e].to);
+            if (a != b) {
+                parent[a] = b;
+                --parts;
+            }
+        }
+        if (parts > 1) total += probability;
+    }
+    return total;
+}
+
+// Two triangles of unequal links joined by a path of two bridges: the series formula over the
+// blocks and bridges ShapeOf finds agrees with enumeration, with q, rates and weights mixed.
+TEST(NetworkFailures, BridgesAndBlocksGiveQInSeries) {
+    const Network network = ReadNetwork(
+        "u v q rate weight\n"
+        "a b 0.1 0 1\nb c 0.2 0 1\nc a 0.05 0 1\n"
+        "c d 0.01 0 1\nd e 0.02 0 1\n"
+        "e f 0.3 0 1\nf g 0.15 0 1\ng e 0.25 0 1\n",
+        "n", '.');
+    const std::vector<double> q = FailureProbabilities(network, 0.5);
+    EXPECT_EQ(q[4], 0.02);
+    const NetworkShape shape = ShapeOf(network);
+    EXPECT_EQ(shape.bridges, (std::vector<std::size_t>{3, 4}));
+    ASSERT_EQ(shape.blocks, 2u);
+    EXPECT_EQ(shape.block[0], shape.block[2]);
+    EXPECT_NE(shape.block[0], shape.block[5]);
+    EXPECT_EQ(shape.block[3], NetworkShape::kNoBlock);
+
+    double survives = 1;
+    for (const std::size_t b : shape.bridges)
+        survives *= 1 - q[b];
+    for (std::size_t block = 0; block < shape.blocks; ++block) {
+        Network part = network;
+        part.edges.clear();
+        std::vector<double> partQ;
+        for (std::size_t e = 0; e < network.edges.size(); ++e) {
+            if (shape.block[e] != block) continue;
+            part.edges.push_back(network.edges[e]);
+            partQ.push_back(q[e]);
+        }
+        // The block's own vertices only: the others would count as cut off.
+        std::vector<std::size_t> used;
+        for (NetworkEdge& edge : part.edges) {
+            for (std::size_t* end : {&edge.from, &edge.to}) {
+                auto found = std::find(used.begin(), used.end(), *end);
+                if (found == used.end()) found = used.insert(used.end(), *end);
+                *end = static_cast<std::size_t>(found - used.begin());
+            }
+        }
+        part.vertices.resize(used.size());
+        survives *= 1 - Disconnection(part, partQ);
+    }
+    EXPECT_NEAR(1 - survives, Disconnection(network, q), 1e-15);
+}
+
+TEST(NetworkFailures, EachEdgeFailsByItsOwnQRateOrWeight) {
+    const Network mixed = ReadNetwork("u v rate\na b 2\nb c 0\nc a 1e-3\n", "n", '.');
+    const std::vector<double> q = FailureProbabilities(mixed, 0.1, 0.5);
+    EXPECT_DOUBLE_EQ(q[0], 1 - std::exp(-1.0));
+    EXPECT_EQ(q[1], 0.0);
+    EXPECT_DOUBLE_EQ(q[2], -std::expm1(-5e-4));
+    try {
+        FailureProbabilities(mixed, 0.1);
+        ADD_FAILURE() << "rates without a time";
+    } catch (const NetworkError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "n: a-b and 2 more edges have a failure rate, which needs a time");
+        EXPECT_EQ(e.Fault().problem, NetworkProblem::kNoTime);
+        EXPECT_EQ(e.Fault().lines, (std::vector<std::size_t>{2, 3, 4}));
+    }
+    const Network heavy = ReadNetwork("a b 3\nb c\nc a\n", "n", '.');
+    EXPECT_EQ(FailureProbabilities(heavy, 0.25), (std::vector<double>{0.75, 0.25, 0.25}));
+    try {
+        FailureProbabilities(heavy, 0.5);
+        ADD_FAILURE() << "weight·p above 1";
+    } catch (const NetworkError& e) {
+        EXPECT_EQ(e.Fault().lines, std::vector<std::size_t>{1});
+    }
 }
 
 }  // namespace
