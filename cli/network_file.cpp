@@ -21,6 +21,19 @@ NetworkDual LoadNetworkDual(const std::string& path, char32_t separator, std::os
     }
 }
 
+planar::Network LoadNetwork(const std::string& path, char32_t separator, std::ostream& notes,
+                            planar::NetworkFormat format) {
+    const std::string text = ReadInputFile(path);
+    try {
+        planar::Network network = planar::ReadNetworkAs(text, DisplayName(path), format, separator);
+        for (const std::string& note : network.notes)
+            notes << "dualcut-cli: " << note << '\n';
+        return network;
+    } catch (const planar::NetworkError& e) {
+        throw Refusal(e.what());
+    }
+}
+
 void AddInputFormatOption(CLI::App& app, planar::NetworkFormat& format) {
     app.add_option_function<std::string>(
            "--input-format",

@@ -22,6 +22,11 @@ NetworkDual LoadNetworkDual(const std::string& path, char32_t separator, std::os
                             std::size_t maxFaces = planar::kMaxFaces,
                             planar::NetworkFormat format = planar::NetworkFormat::kAuto);
 
+// The network alone, for calculations on its own edges: bridges, unequal parallel weights and
+// any number of faces are taken. Throws Refusal as LoadNetworkDual does.
+planar::Network LoadNetwork(const std::string& path, char32_t separator, std::ostream& notes,
+                            planar::NetworkFormat format = planar::NetworkFormat::kAuto);
+
 // --input-format FORMAT: how a network file is read when its extension does not say.
 void AddInputFormatOption(CLI::App& app, planar::NetworkFormat& format);
 

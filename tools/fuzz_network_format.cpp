@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace dualcut::planar;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        const Network network =
-            ReadNetworkAs(text, DUALCUT_FUZZ_FILE, NetworkFormat::kAuto, '.');
+        const Network network = ReadNetworkAs(text, DUALCUT_FUZZ_FILE, NetworkFormat::kAuto, '.');
         Check(network.x.size() == network.vertices.size(), "positions not one per vertex");
         for (const NetworkEdge& edge : network.edges) {
             Check(edge.from < network.vertices.size() && edge.to < network.vertices.size(),
