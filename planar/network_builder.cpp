@@ -106,12 +106,15 @@ Network NetworkBuilder::Finish() {
                 }
             }
             if (found == raw.values.end()) {
-                throw NetworkError(where + " has no " + name + ", which other edges have",
-                                   NetworkFault(NetworkProblem::kMissingValue, network_.file)
-                                       .Lines({edge.line})
-                                       .Edges({element.substr(5)})
-                                       .Element(element)
-                                       .Attribute(name));
+                std::string what = where;
+                what += " has no ";
+                what += name;
+                what += ", which other edges have";
+                throw NetworkError(what, NetworkFault(NetworkProblem::kMissingValue, network_.file)
+                                             .Lines({edge.line})
+                                             .Edges({element.substr(5)})
+                                             .Element(element)
+                                             .Attribute(name));
             }
             const double value = AttributeValue(found->second, attribute, found->first, U'.', where,
                                                 NetworkFault(NetworkProblem::kOther, network_.file)
