@@ -31,7 +31,13 @@ planar::Network NetworkOf(const FailureGraph& graph) {
     for (const FailureEdge& edge : graph.edges) {
         std::ostringstream weight;
         weight << edge.weight;
-        network.edges.push_back({edge.u, edge.v, edge.weight, weight.str(), ++line});
+        planar::NetworkEdge added;
+        added.from = edge.u;
+        added.to = edge.v;
+        added.weight = edge.weight;
+        added.weightText = weight.str();
+        added.line = ++line;
+        network.edges.push_back(added);
     }
     return network;
 }

@@ -7,13 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver_protocol.h"
 #include "estimate_run.h"
 #include "matrix_file.h"
+#include "matrix_source.h"
 #include "numeric_text.h"
+#include "refusal.h"
 
 namespace dualcut::cli {
 namespace {
@@ -103,6 +106,26 @@ TEST(EstimateFiles, JsonHasTheSameKeysAndMendsBrokenText) {
     outcome.error = "'\xff' is not a valid integer value";
     EXPECT_NE(FormatOutcomeJson(outcome).find("\"error\": \"'\xEF\xBF\xBD' is not a valid"),
               std::string::npos);
+}
+
+// The same grid saved by networkx, laid out by Graphviz and written as an edge list: each
+// file, taken by its extension, gives the estimate the edge list gives.
+TEST(EstimateFiles, NetworksInEveryFormatGiveOneEstimate) {
+    const std::string fixtures = DUALCUT_FIXTURES;
+    const auto estimate = [&](const std::string& file, planar::NetworkFormat format) {
+        MatrixSource source;
+        source.network = fixtures + "/" + file;
+        source.format = format;
+        std::ostringstream notes;
+        return FormatOutcomeText(RunEstimateOn(LoadMatrices(source, '.', notes), "0.001", '.'));
+    };
+    const std::string expected = estimate("grid-3x3.txt", planar::NetworkFormat::kAuto);
+    EXPECT_EQ(expected, "D\t2\nC\t4\nP\t4E-6\ncount\t4\naux\t\n");
+    for (const char* file :
+         {"grid-3x3.networkx.graphml", "grid-3x3.networkx.gml", "grid-3x3.neato.dot"})
+        EXPECT_EQ(estimate(file, planar::NetworkFormat::kAuto), expected) << file;
+    // Named by the option, a format need not match the extension.
+    EXPECT_THROW(estimate("grid-3x3.neato.dot", planar::NetworkFormat::kGml), Refusal);
 }
 
 }  // namespace

@@ -23,8 +23,14 @@ planar::Network NetworkOf(const FailureGraph& graph) {
     for (std::size_t v = 0; v < graph.vertices; ++v)
         network.vertices.push_back(std::to_string(v));
     std::size_t line = 0;
-    for (const FailureEdge& edge : graph.edges)
-        network.edges.push_back({edge.u, edge.v, edge.weight, "1", ++line});
+    for (const FailureEdge& edge : graph.edges) {
+        planar::NetworkEdge added;
+        added.from = edge.u;
+        added.to = edge.v;
+        added.weight = edge.weight;
+        added.line = ++line;
+        network.edges.push_back(added);
+    }
     return network;
 }
 
