@@ -302,9 +302,10 @@ private:
 namespace dualcut {
 namespace {
 
-// Settings evaluated together in one pass: each node's children are then read as rows of this
-// many values, which keeps the memory traffic of a wide level sequential.
-constexpr std::size_t kLanes = 16;
+// Settings evaluated together in one pass: a node's children are then rows of one cache line,
+// and the values of a wide level still fit in the core's own cache (wider blocks measured
+// slower on the 10 x 10 grid).
+constexpr std::size_t kLanes = 8;
 
 }  // namespace
 
@@ -330,7 +331,8 @@ std::size_t FailureDiagram::bytes() const {
 // settings were asked for.
 template <typename Real, std::size_t kWidth>
 void FailureDiagram::Backward(std::span<const double> slope, std::span<const double> p,
-                              std::span<Real> out) const {
+                              std::span<Real> out, std::vector<Real>& below,
+                              std::vector<Real>& here) const {
     if (root_ < kFirstNode) {
         std::fill(out.begin(), out.end(), root_ == kEvent ? Real(1) : Real(0));
         return;
@@ -341,8 +343,10 @@ void FailureDiagram::Backward(std::span<const double> slope, std::span<const dou
     Real zeros[kWidth] = {};
     Real ones[kWidth];
     std::fill(std::begin(ones), std::end(ones), Real(1));
-    std::vector<Real> below(widest_ * kWidth);
-    std::vector<Real> here(widest_ * kWidth);
+    // Sized once for the whole sweep: freeing and faulting in fresh pages for every block
+    // cost more than the pass itself.
+    below.resize(std::max(below.size(), widest_ * kWidth));
+    here.resize(std::max(here.size(), widest_ * kWidth));
     Real fail[kWidth];
     Real work[kWidth];
     for (std::size_t i = levels_.size(); i-- > 0;) {
@@ -374,16 +378,16 @@ template <typename Real>
 std::vector<Real> FailureDiagram::Evaluate(std::span<const double> slope,
                                            std::span<const double> p) const {
     std::vector<Real> q(p.size());
+    std::vector<Real> below;
+    std::vector<Real> here;
     for (std::size_t first = 0; first < p.size(); first += kLanes) {
         const std::size_t count = std::min(kLanes, p.size() - first);
         const std::span<const double> block = p.subspan(first, count);
         const std::span<Real> into = std::span<Real>(q).subspan(first, count);
         if (count == 1)
-            Backward<Real, 1>(slope, block, into);
-        else if (count <= 8)
-            Backward<Real, 8>(slope, block, into);
+            Backward<Real, 1>(slope, block, into, below, here);
         else
-            Backward<Real, kLanes>(slope, block, into);
+            Backward<Real, kLanes>(slope, block, into, below, here);
     }
     return q;
 }

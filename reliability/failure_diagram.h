@@ -81,8 +81,8 @@ private:
     };
 
     template <typename Real, std::size_t kWidth>
-    void Backward(std::span<const double> slope, std::span<const double> p,
-                  std::span<Real> out) const;
+    void Backward(std::span<const double> slope, std::span<const double> p, std::span<Real> out,
+                  std::vector<Real>& below, std::vector<Real>& here) const;
     template <typename Real>
     std::vector<Real> Evaluate(std::span<const double> slope, std::span<const double> p) const;
 
