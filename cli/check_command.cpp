@@ -33,6 +33,8 @@ struct CheckOptions {
     std::string seed = "1";
     MonteCarloOptions monte_carlo;
     std::string plot;
+    bool importance = false;
+    bool polynomial = false;
 };
 
 // One line on a terminal's standard error, rewritten in place; only once sampling has taken a
@@ -76,6 +78,7 @@ int RunCheckCommand(const CheckOptions& options) {
     settings.memory = ParseMemory(options.memory);
     settings.monte_carlo = options.monte_carlo;
     settings.monte_carlo.seed = ParseSeed(options.seed);
+    settings.importance = options.importance;
     ProgressLine progress;
     settings.progress = [&progress, &settings](std::size_t index, const MonteCarloProgress& state) {
         std::string where = "p = " + settings.p_texts[index];
@@ -106,8 +109,21 @@ int RunCheckCommand(const CheckOptions& options) {
             std::cerr << "dualcut-cli: p = " << row.p_text
                       << ": sampling stopped at the time limit (--time-limit) before reaching the "
                          "relative error asked for (--rel-error)\n";
+        if (row.log10_q)
+            std::cerr << "dualcut-cli: p = " << row.p_text
+                      << ": Q is below the smallest normal double (2.2e-308); it is given by its "
+                         "base-10 logarithm\n";
+        if (row.second_meaningless)
+            std::cerr << "dualcut-cli: p = " << row.p_text
+                      << ": P2 is left out: |c1·p| is not smaller than C or P2 is negative, so "
+                         "the expansion's second term is no correction\n";
     }
-    WriteCheck(std::cout, rows, options.format, options.separator);
+    std::optional<FailureSetCounts> polynomial;
+    if (options.polynomial)
+        polynomial = RunPolynomial(matrices, options.separator, settings.memory,
+                                   network ? &network->network : nullptr);
+    WriteCheck(std::cout, rows, options.format, options.separator,
+               polynomial ? &*polynomial : nullptr);
     std::cout << std::flush;
     if (!options.plot.empty()) WriteCheckPlot(rows, options.plot);
 
@@ -162,6 +178,12 @@ Command AddCheckCommand(CLI::App& program) {
                     "Most seconds of sampling for each p (default 60)")
         ->type_name("SECONDS")
         ->check(CLI::Range(0.001, 1e9));
+    app->add_flag("--importance", options->importance,
+                  "Add every edge's Birnbaum importance: how much more likely the network falls "
+                  "apart when the edge fails than when it works (exact only)");
+    app->add_flag("--polynomial", options->polynomial,
+                  "Add the reliability polynomial's coefficients N_k, the number of sets of k "
+                  "failed edges that split the network (every weight 1)");
     app->add_option("--plot", options->plot,
                     "Draw Q, P and P2 against p to FILE, an .svg or .png picture")
         ->type_name("FILE")

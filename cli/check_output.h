@@ -16,8 +16,13 @@ enum class CheckFormat { Text, Json, Csv };
 // (the window's texts), Q, method, ci95 (Monte Carlo only), P_over_Q (null without P), c1 and
 // P2 (exact only), and error when the window's run stopped; an array of them for several p.
 // CSV: a header and one line per p, numbers as they round-trip. Text leaves out what does not
-// exist but for D, C and P; CSV leaves it empty.
+// exist but for D, C and P; CSV leaves it empty. A Q below the smallest normal double is shown
+// in text as 10^x and given as log10_Q beside Q in JSON and CSV; a P2 that is no estimate is
+// "not meaningful" in text and null or empty elsewhere.
+// Each edge's importance, when computed, follows in a table of its own per p (text, CSV) or as
+// an "importance" array of each object (JSON); the failure set counts follow last (text, CSV),
+// or make the JSON {"check": ..., "polynomial": {...}}.
 void WriteCheck(std::ostream& out, const std::vector<CheckRow>& rows, CheckFormat format,
-                char32_t separator);
+                char32_t separator, const FailureSetCounts* polynomial = nullptr);
 
 }  // namespace dualcut::cli

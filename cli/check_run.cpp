@@ -2,11 +2,15 @@
 
 #include "check_run.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "errors.h"
+#include "failure_diagram.h"
 #include "failure_graph.h"
+#include "frontier_order.h"
 #include "numeric_text.h"
 #include "planar_dual.h"
 #include "refusal.h"
@@ -74,6 +78,8 @@ void CheckNetworkWeights(const planar::Network& network, const std::vector<Check
 // its own expansion.
 void TakeExact(const ExactDisconnection& exact, std::size_t k, int window_order, CheckRow& row) {
     row.q = exact.q[k];
+    if (row.q < std::numeric_limits<double>::min() && std::isfinite(exact.log10_q[k]))
+        row.log10_q = exact.log10_q[k];
     const int d = window_order > 0 && window_order <= exact.order ? window_order : exact.order;
     const auto coefficient = [&exact](int power) {
         if (exact.order == 0) return 0.0;
@@ -82,7 +88,56 @@ void TakeExact(const ExactDisconnection& exact, std::size_t k, int window_order,
         return 0.0;
     };
     row.c1 = coefficient(d + 1);
-    row.second = coefficient(d) * std::pow(row.p, d) + *row.c1 * std::pow(row.p, d + 1);
+    const double leading = coefficient(d);
+    const double second = leading * std::pow(row.p, d) + *row.c1 * std::pow(row.p, d + 1);
+    // A correction as large as the term it corrects says the expansion no longer converges.
+    // With C = 0 (cycles of edges that never fail) c1·p^(D+1) is Q's own first term.
+    if (second < 0 || (leading > 0 && std::abs(*row.c1 * row.p) >= leading))
+        row.second_meaningless = true;
+    else if (second >= std::numeric_limits<double>::min() || leading == 0)
+        row.second = second;  // else lost below the normal doubles, as Q is
+}
+
+// The graph whose edges the user named: the network's own, or the dual's from the matrices.
+struct NamedGraph {
+    FailureGraph graph;
+    FailureEvent event = FailureEvent::FailedCycle;
+    std::vector<EdgeImportance> names;
+};
+
+NamedGraph Named(const FailureGraph& dual, const planar::Network* network) {
+    NamedGraph named;
+    if (!network) {
+        named.graph = dual;
+        for (const FailureEdge& e : dual.edges)
+            named.names.push_back({std::to_string(e.u + 1) + "-" + std::to_string(e.v + 1), 0, 0});
+        return named;
+    }
+    named.event = FailureEvent::NetworkSplit;
+    named.graph.vertices = network->vertices.size();
+    for (const planar::NetworkEdge& e : network->edges) {
+        named.graph.edges.push_back({e.from, e.to, e.weight});
+        named.names.push_back({planar::ShownEdge(*network, e), e.line, 0});
+    }
+    return named;
+}
+
+std::optional<FailureDiagram> DiagramOf(const NamedGraph& named, std::size_t memory) {
+    return FailureDiagram::Build(named.graph, named.event, PlanFrontierOrder(named.graph), memory);
+}
+
+void AddImportance(const NamedGraph& named, const FailureDiagram& diagram, CheckRow& row) {
+    std::vector<double> failure;
+    for (const FailureEdge& e : named.graph.edges)
+        failure.push_back(e.weight * row.p);
+    const std::vector<double> importance = diagram.Importance(failure);
+    row.importance = named.names;
+    for (std::size_t e = 0; e < importance.size(); ++e)
+        row.importance[e].importance = importance[e];
+    std::stable_sort(row.importance.begin(), row.importance.end(),
+                     [](const EdgeImportance& a, const EdgeImportance& b) {
+                         return a.importance > b.importance;
+                     });
 }
 
 // The window's D as a number, 0 when it shows none.
@@ -169,6 +224,19 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
                           "planar does not give back");
         note(reason + "; using Monte Carlo");
     }
+    if (settings.importance) {
+        if (!exact)
+            throw Refusal("--importance: " + reason + ", and importance is computed exactly only");
+        const NamedGraph named = Named(dual, network);
+        const std::optional<FailureDiagram> diagram = DiagramOf(named, settings.memory);
+        if (!diagram)
+            throw Refusal(
+                "--importance: the exact computation on the network's edges needs "
+                "more than " +
+                Bytes(settings.memory) + " of memory (--memory)");
+        for (CheckRow& row : rows)
+            AddImportance(named, *diagram, row);
+    }
     for (std::size_t k = 0; k < rows.size(); ++k) {
         CheckRow& row = rows[k];
         if (exact)
@@ -179,6 +247,45 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
         if (row.estimate_value && row.q > 0) row.p_over_q = *row.estimate_value / row.q;
     }
     return rows;
+}
+
+FailureSetCounts RunPolynomial(const DualMatrices& matrices, char32_t separator, std::size_t memory,
+                               const planar::Network* network) {
+    const FailureGraph dual = DualOf(matrices, {}, separator);
+    if (network) {
+        for (const planar::NetworkEdge& edge : network->edges)
+            if (edge.weight != 1)
+                throw Refusal("--polynomial: " + network->file + ":" + std::to_string(edge.line) +
+                              ": " + planar::ShownEdge(*network, edge) + " has weight " +
+                              edge.weightText +
+                              "; the polynomial counts failure sets, which needs every weight 1");
+    } else {
+        const std::size_t n = matrices.adjacency.size();
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j)
+                if (TextToInt(matrices.adjacency[i][j]) != 0 &&
+                    TextToReal(matrices.weights[i][j], separator) != 1)
+                    throw Refusal("--polynomial: " + Where("weights", i, j) + "the weight is " +
+                                  matrices.weights[i][j] +
+                                  "; the polynomial counts failure sets, which needs every "
+                                  "weight 1");
+    }
+    const NamedGraph named = Named(dual, network);
+    const std::optional<FailureDiagram> diagram = DiagramOf(named, memory);
+    if (!diagram)
+        throw Refusal("--polynomial: the exact computation needs more than " + Bytes(memory) +
+                      " of memory (--memory)");
+    using boost::multiprecision::cpp_int;
+    const std::vector<cpp_int> counts = diagram->FailureSetCounts();
+    FailureSetCounts out;
+    out.edges = named.graph.edges.size();
+    cpp_int connected = cpp_int(1) << out.edges;
+    for (const cpp_int& n : counts) {
+        out.counts.push_back(n.str());
+        connected -= n;
+    }
+    out.connected = connected.str();
+    return out;
 }
 
 }  // namespace dualcut::cli

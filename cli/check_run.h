@@ -16,6 +16,14 @@
 // The true probability Q that the network falls apart, beside the window's estimate.
 namespace dualcut::cli {
 
+// An edge's Birnbaum importance: how much more likely the network is to fall apart when it fails
+// than when it works.
+struct EdgeImportance {
+    std::string edge;      // "u-v" as the network file names its ends, or the dual's "i-j"
+    std::size_t line = 0;  // its line in the network file; 0 for an edge of the matrices
+    double importance = 0;
+};
+
 struct CheckSettings {
     std::vector<std::string> p_texts;  // each as typed into "p="
     char32_t separator = U'.';
@@ -23,6 +31,7 @@ struct CheckSettings {
     MonteCarloOptions monte_carlo;
     // Told how sampling at p_texts[index] goes, about four times a second.
     std::function<void(std::size_t index, const MonteCarloProgress&)> progress;
+    bool importance = false;  // every edge's importance at every p, which needs Q exactly
 };
 
 struct CheckRow {
@@ -35,13 +44,18 @@ struct CheckRow {
     std::optional<double> estimate_value;  // that text read back, when there is one
     std::string error;
     double q = 0;
+    // log10 Q where Q is below the smallest normal double, which q cannot hold faithfully.
+    std::optional<double> log10_q;
     bool exact = true;
     std::optional<double> low;  // 95 % confidence interval, Monte Carlo only
     std::optional<double> high;
     std::optional<double> p_over_q;
     std::optional<double> c1;      // exact only
     std::optional<double> second;  // P2 = C·p^D + c1·p^(D+1), exact only
-    bool time_limited = false;     // sampling stopped at the time limit, short of the precision
+    // c1·p is no smaller than C in magnitude, or P2 < 0: P2 is then no estimate and left out.
+    bool second_meaningless = false;
+    std::vector<EdgeImportance> importance;  // most important first, when asked for
+    bool time_limited = false;  // sampling stopped at the time limit, short of the precision
 };
 
 // The window's calculation and Q at every p: exactly while the states fit in settings.memory,
@@ -51,6 +65,19 @@ struct CheckRow {
 // line there instead.
 std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings& settings,
                                const std::function<void(const std::string&)>& note,
+                               const planar::Network* network = nullptr);
+
+// The reliability polynomial Q(p) = Σ N_k p^k (1 − p)^(M − k) of a network whose edges all have
+// weight 1: N_k is the number of sets of k failed edges that disconnect it.
+struct FailureSetCounts {
+    std::size_t edges = 0;            // M
+    std::vector<std::string> counts;  // N_0 … N_M, in decimal
+    std::string connected;            // 2^M − Σ N_k, the connected spanning subgraphs
+};
+
+// From the network's own edges when it is given, else from the dual's. Throws Refusal for a
+// weight other than 1 and for a network whose diagram does not fit in `memory` bytes.
+FailureSetCounts RunPolynomial(const DualMatrices& matrices, char32_t separator, std::size_t memory,
                                const planar::Network* network = nullptr);
 
 }  // namespace dualcut::cli

@@ -81,6 +81,55 @@ FrontierOrder GreedyFrom(const std::vector<std::vector<std::size_t>>& neighbours
     return order;
 }
 
+// Width and cost of a given order, counted as GreedyFrom counts them.
+FrontierOrder Measured(const std::vector<std::vector<std::size_t>>& neighbours,
+                       std::vector<std::size_t> vertices) {
+    const std::size_t n = neighbours.size();
+    std::vector<std::size_t> open_edges(n);
+    for (std::size_t v = 0; v < n; ++v)
+        open_edges[v] = neighbours[v].size();
+    std::vector<bool> placed(n, false);
+    FrontierOrder order;
+    int open = 0;
+    for (std::size_t v : vertices) {
+        placed[v] = true;
+        order.width = std::max(order.width, open + 1);
+        std::size_t taken = 0;
+        for (std::size_t u : neighbours[v]) {
+            if (placed[u] && u != v) {
+                ++taken;
+                if (--open_edges[u] == 0) --open;
+                --open_edges[v];
+            }
+        }
+        order.cost += Catalan(open + 1) * static_cast<double>(1 + taken);
+        if (open_edges[v] > 0) ++open;
+    }
+    order.vertices = std::move(vertices);
+    return order;
+}
+
+// Breadth-first from a start, each layer in the order it was reached: on a grid from a corner
+// these are its anti-diagonals, whose frontiers stay shorter on average than rows.
+std::vector<std::size_t> Layers(const std::vector<std::vector<std::size_t>>& neighbours,
+                                std::size_t start) {
+    const std::size_t n = neighbours.size();
+    std::vector<bool> seen(n, false);
+    std::vector<std::size_t> order;
+    for (std::size_t root = start, k = 0; k < n; root = (root + 1) % n, ++k) {
+        if (seen[root]) continue;
+        seen[root] = true;
+        order.push_back(root);
+        for (std::size_t i = order.size() - 1; i < order.size(); ++i)
+            for (std::size_t u : neighbours[order[i]])
+                if (!seen[u]) {
+                    seen[u] = true;
+                    order.push_back(u);
+                }
+    }
+    return order;
+}
+
 }  // namespace
 
 FrontierOrder PlanFrontierOrder(const FailureGraph& graph) {
@@ -98,6 +147,8 @@ FrontierOrder PlanFrontierOrder(const FailureGraph& graph) {
     for (std::size_t s = 0; s < starts; ++s) {
         FrontierOrder order = GreedyFrom(neighbours, s * n / starts);
         if (order.cost < best.cost) best = std::move(order);
+        FrontierOrder layered = Measured(neighbours, Layers(neighbours, s * n / starts));
+        if (layered.cost < best.cost) best = std::move(layered);
     }
     return best;
 }

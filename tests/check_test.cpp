@@ -71,12 +71,19 @@ TEST(Check, TheWindowsResultsBesideTheExactProbability) {
         EXPECT_NEAR(std::stod(row.c), truth.leading, 1e-12 * truth.leading);
         EXPECT_TRUE(row.exact);
         EXPECT_NEAR(row.q, truth.q[k], 1e-12 * truth.q[k]);
-        ASSERT_TRUE(row.c1 && row.second && row.p_over_q);
+        ASSERT_TRUE(row.c1 && row.p_over_q);
         EXPECT_NEAR(*row.c1, truth.next, 1e-12 * truth.next_scale);
-        const double p = row.p;
-        EXPECT_NEAR(*row.second, truth.leading * p * p + truth.next * p * p * p, 1e-12 * row.q);
         EXPECT_NEAR(*row.p_over_q, std::stod(row.estimate) / truth.q[k], 1e-12);
         EXPECT_FALSE(row.low || row.high);
+        const double p = row.p;
+        // At p = 0.4, |c1·p| passes C: the second term no longer corrects the first.
+        EXPECT_EQ(row.second_meaningless, std::abs(truth.next * p) >= truth.leading);
+        if (row.second_meaningless) {
+            EXPECT_FALSE(row.second);
+            continue;
+        }
+        ASSERT_TRUE(row.second);
+        EXPECT_NEAR(*row.second, truth.leading * p * p + truth.next * p * p * p, 1e-12 * row.q);
     }
     // P2 takes the next term along and is the closer of the two.
     EXPECT_LT(std::abs(*rows[1].second - rows[1].q), std::abs(*rows[1].p_over_q - 1) * rows[1].q);
@@ -99,6 +106,75 @@ TEST(Check, EdgesThatNeverFailLeaveTheirCyclesOutOfQButNotOutOfD) {
     EXPECT_NEAR(*row.c1, truth.next, 1e-12);
     EXPECT_EQ(*row.c1, 1);
     EXPECT_NEAR(*row.second, truth.leading * 0.01 + truth.next * 0.001, 1e-15);
+}
+
+TEST(Check, QBelowTheNormalDoublesIsGivenByItsLogarithm) {
+    // Q ≈ C·p² with C = 4·1.5·… from the weights; at p = 1e-200 that is near 1e-400.
+    const CheckRow row = Check(kGrid, {"1e-200"})[0];
+    const testing::Enumerated truth = Enumerated(kGrid, {0.01});
+    EXPECT_TRUE(row.exact);
+    EXPECT_EQ(row.q, 0);
+    ASSERT_TRUE(row.log10_q);
+    EXPECT_NEAR(*row.log10_q, std::log10(truth.leading) - 400, 1e-12);
+    EXPECT_FALSE(row.second || row.second_meaningless || row.p_over_q);
+    std::ostringstream text;
+    WriteCheck(text, {row}, CheckFormat::Text, U'.');
+    EXPECT_NE(text.str().find("Q\t10^-399."), std::string::npos) << text.str();
+    std::ostringstream csv;
+    WriteCheck(csv, {row}, CheckFormat::Csv, U'.');
+    EXPECT_EQ(csv.str().substr(0, csv.str().find('\n')),
+              "p,D,C,P,Q,log10_Q,method,ci95_low,ci95_high,P_over_Q,c1,P2,error");
+}
+
+TEST(Check, ImportanceOfEveryDualEdge) {
+    CheckSettings settings;
+    settings.p_texts = {"0.1"};
+    settings.importance = true;
+    const CheckRow row = RunCheck(kGrid, settings, [](const std::string&) {})[0];
+    FailureGraph dual{5, {}};
+    for (std::size_t i = 0; i < 5; ++i)
+        for (std::size_t j = i + 1; j < 5; ++j)
+            for (int k = 0; k < std::stoi(kGrid.adjacency[i][j]); ++k)
+                dual.edges.push_back({i, j, std::stod(kGrid.weights[i][j])});
+    ASSERT_EQ(row.importance.size(), dual.edges.size());
+    for (std::size_t k = 1; k < row.importance.size(); ++k)
+        EXPECT_GE(row.importance[k - 1].importance, row.importance[k].importance);
+    // Each edge against Q with it certain to fail less Q with it certain to work; a weight of
+    // 1/p makes it fail, 0 makes it work.
+    for (const EdgeImportance& e : row.importance) {
+        const std::size_t dash = e.edge.find('-');
+        const std::size_t u = std::stoul(e.edge.substr(0, dash)) - 1;
+        const std::size_t v = std::stoul(e.edge.substr(dash + 1)) - 1;
+        double failed = 0;
+        double works = 0;
+        // Parallel edges between u and v are alike: condition the first of them.
+        for (std::size_t x = 0; x < dual.edges.size(); ++x) {
+            if (dual.edges[x].u != u || dual.edges[x].v != v) continue;
+            FailureGraph g = dual;
+            g.edges[x].weight = 10;
+            failed = testing::Enumerate(g, {0.1}).q[0];
+            g.edges[x].weight = 0;
+            works = testing::Enumerate(g, {0.1}).q[0];
+            break;
+        }
+        EXPECT_NEAR(e.importance, failed - works, 1e-14) << e.edge;
+        EXPECT_EQ(e.line, 0u);
+    }
+}
+
+TEST(Check, PolynomialCountsFailureSets) {
+    DualMatrices unit = kGrid;
+    unit.weights = {{"0", "1", "1", "1", "1"},
+                    {"1", "0", "1", "1", "0"},
+                    {"1", "1", "0", "0", "1"},
+                    {"1", "1", "0", "0", "1"},
+                    {"1", "0", "1", "1", "0"}};
+    const FailureSetCounts counts = RunPolynomial(unit, U'.', kDefaultMemoryBudget);
+    // The 3 × 3 grid network: 12 edges, 431 connected spanning subgraphs (OEIS A359993).
+    EXPECT_EQ(counts.edges, 12u);
+    EXPECT_EQ(counts.connected, "431");
+    EXPECT_EQ(counts.counts[2], "4");
+    EXPECT_THROW(RunPolynomial(kGrid, U'.', kDefaultMemoryBudget), Refusal);
 }
 
 TEST(Check, SamplesWhenTheExactComputationWouldNotFit) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "enumerated_disconnection.h"
+#include "failure_diagram.h"
+#include "frontier_order.h"
 #include "planar_dual.h"
 #include "planar_networks.h"
 
@@ -131,34 +133,62 @@ TEST(ExactDisconnection, GridLeadingTermsCountCornerCuts) {
 }
 
 TEST(ExactDisconnection, RefusesWhatWouldNotFit) {
-    // Too little memory for even one p, though few vertices are open at once.
+    // Too little memory, though few vertices are open at once.
     const FailureGraph grid = DualOf(Grid(8, 8));
     EXPECT_FALSE(ExactDisconnectionProbability(grid, std::vector<double>{0.01}, 4096));
     EXPECT_LE(ExactOpenVertices(grid), kMaxExactOpenVertices);
-    // Any memory, but too many open vertices.
-    FailureGraph complete{20, {}};
-    for (std::size_t i = 0; i < 20; ++i)
-        for (std::size_t j = i + 1; j < 20; ++j)
+    // Any memory, but too many open vertices: refused before anything is built.
+    FailureGraph complete{30, {}};
+    for (std::size_t i = 0; i < 30; ++i)
+        for (std::size_t j = i + 1; j < 30; ++j)
             complete.edges.push_back({i, j, 1});
     EXPECT_FALSE(ExactDisconnectionProbability(complete, std::vector<double>{0.01}));
     EXPECT_GT(ExactOpenVertices(complete), kMaxExactOpenVertices);
 }
 
-TEST(ExactDisconnection, ASweepThatDoesNotFitRunsInParts) {
+TEST(ExactDisconnection, FrontiersWiderThanSixteen) {
+    // A ring of 40 with one doubled edge, every other vertex first: 21 vertices open at once
+    // but few states. The wide keys this needs must agree with a narrow order on the same
+    // graph, for both events.
+    constexpr std::size_t kRing = 40;
+    FailureGraph ring{kRing, {{0, 1, 2}}};
+    for (std::size_t i = 0; i < kRing; ++i)
+        ring.edges.push_back({i, (i + 1) % kRing, i % 3 == 0 ? 0.5 : 1.0});
+    FrontierOrder spread;
+    for (std::size_t start : {1, 0})
+        for (std::size_t i = start; i < kRing; i += 2)
+            spread.vertices.push_back(i);
+    std::vector<double> slope;
+    for (const FailureEdge& e : ring.edges)
+        slope.push_back(e.weight);
+    for (FailureEvent event : {FailureEvent::FailedCycle, FailureEvent::NetworkSplit}) {
+        const auto narrow = FailureDiagram::Build(ring, event, PlanFrontierOrder(ring), 1 << 28);
+        const auto wide = FailureDiagram::Build(ring, event, spread, 1 << 28);
+        ASSERT_TRUE(narrow && wide);
+        EXPECT_EQ(wide->open_vertices(), 21);
+        EXPECT_LE(narrow->open_vertices(), 16);
+        const std::vector<double> ps{0.01, 0.6};
+        const std::vector<double> expected = narrow->Sweep(slope, ps);
+        const std::vector<double> got = wide->Sweep(slope, ps);
+        for (std::size_t k = 0; k < ps.size(); ++k)
+            EXPECT_NEAR(got[k], expected[k], 1e-14 * expected[k]);
+    }
+}
+
+TEST(ExactDisconnection, ASweepIsBitIdenticalToEachPAlone) {
     const FailureGraph grid = DualOf(Grid(8, 8));
-    std::vector<double> ps(64);
+    std::vector<double> ps(37);
     for (std::size_t k = 0; k < ps.size(); ++k)
-        ps[k] = std::pow(10.0, -4 + 3.0 * static_cast<double>(k) / 63);
+        ps[k] = std::pow(10.0, -4 + 3.0 * static_cast<double>(k) / 36);
     const auto whole = ExactDisconnectionProbability(grid, ps);
     ASSERT_TRUE(whole);
-    // Room for the states of a few p at a time, not of all 64.
-    constexpr std::size_t kBudget = std::size_t{2} << 20;
-    ASSERT_GT(whole->states * ps.size() * sizeof(double), kBudget);
-    const auto parts = ExactDisconnectionProbability(grid, ps, kBudget);
-    ASSERT_TRUE(parts);
-    EXPECT_EQ(parts->q, whole->q);
-    EXPECT_EQ(parts->leading, whole->leading);
-    EXPECT_EQ(parts->next, whole->next);
+    for (std::size_t k = 0; k < ps.size(); k += 5) {
+        const auto alone = ExactDisconnectionProbability(grid, std::vector<double>{ps[k]});
+        ASSERT_TRUE(alone);
+        EXPECT_EQ(alone->q[0], whole->q[k]) << "p = " << ps[k];
+        EXPECT_EQ(alone->leading, whole->leading);
+        EXPECT_EQ(alone->next, whole->next);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The exact disconnection probability on the duals of the benchmark networks (N ≤ 100), and Monte
-// Carlo to 1 % relative error on the 10 × 10 grid at p = 0.001.
+// The exact disconnection probability on the duals of the benchmark networks (N ≤ 100), the
+// diagram's build and its evaluation at 1000 values of p, each edge's importance, and Monte Carlo
+// to 1 % relative error on the 10 × 10 grid at p = 0.001.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,8 +55,29 @@ void Exact(benchmark::State& state, const Network& network, ExactSide side) {
     state.counters["edges"] = static_cast<double>(dual.edges.size());
     state.counters["frontier"] = result->frontier;
     state.counters["states"] = static_cast<double>(result->states);
+    state.counters["nodes"] = static_cast<double>(result->nodes);
     state.counters["network"] = result->on_network;
     state.counters["Q"] = result->q[0];
+}
+
+// One diagram of the 10 × 10 grid network, then every p of a sweep as one pass over it.
+void Sweep(benchmark::State& state) {
+    const FailureGraph dual = DualOf(Grid(10, 10));
+    const std::optional<ExactDiagram> exact = BuildExactDiagram(dual, kDefaultMemoryBudget);
+    std::vector<double> ps(static_cast<std::size_t>(state.range(0)));
+    for (std::size_t k = 0; k < ps.size(); ++k)
+        ps[k] = 1e-4 * std::pow(1e3, static_cast<double>(k) / static_cast<double>(ps.size()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(exact->diagram.Sweep(exact->weights, ps));
+    state.counters["nodes"] = static_cast<double>(exact->diagram.nodes());
+}
+
+void Importance(benchmark::State& state) {
+    const FailureGraph grid = Grid(10, 10);
+    const std::optional<ExactDiagram> exact = BuildNetworkDiagram(grid, kDefaultMemoryBudget);
+    const std::vector<double> failure(grid.edges.size(), 0.01);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(exact->diagram.Importance(failure));
 }
 
 void MonteCarlo(benchmark::State& state) {
@@ -84,6 +107,12 @@ const bool registered = [] {
                                      side)
             ->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("Evaluate/grid 10x10, p values", Sweep)
+        ->Arg(1)
+        ->Arg(1000)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Importance/grid 10x10 network, p = 0.01", Importance)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MonteCarlo/grid 10x10, p = 0.001, 1 %", MonteCarlo)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()

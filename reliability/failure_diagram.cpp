@@ -1,0 +1,536 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "failure_diagram.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace dualcut {
+namespace {
+
+__extension__ using Wide = unsigned __int128;
+
+// Open addressing from keys to indices, sized to stay at most half full.
+template <typename Key>
+class KeyTable {
+public:
+    void Reset(std::size_t expected) {
+        std::size_t size = 64;
+        while (size < 2 * expected)
+            size *= 2;
+        slots_.assign(size, 0);
+        shift_ = static_cast<unsigned>(64 - std::countr_zero(size));
+        keys_.clear();
+    }
+
+    // The index of the key, new keys numbered in the order they come.
+    std::uint32_t Find(Key key) {
+        if (2 * (keys_.size() + 1) > slots_.size()) Grow();
+        std::size_t at = Hash(key);
+        while (true) {
+            const std::uint32_t entry = slots_[at];
+            if (entry == 0) break;
+            if (keys_[entry - 1] == key) return entry - 1;
+            at = (at + 1) & (slots_.size() - 1);
+        }
+        keys_.push_back(key);
+        slots_[at] = static_cast<std::uint32_t>(keys_.size());
+        return static_cast<std::uint32_t>(keys_.size() - 1);
+    }
+
+    std::vector<Key>& keys() { return keys_; }
+    std::size_t bytes() const {
+        return slots_.capacity() * sizeof(std::uint32_t) + keys_.capacity() * sizeof(Key);
+    }
+
+private:
+    // Fibonacci hashing: the high bits of the product depend on every bit of the key.
+    std::size_t Hash(Key key) const {
+        std::uint64_t h = static_cast<std::uint64_t>(key);
+        if constexpr (sizeof(Key) > 8)
+            h ^= static_cast<std::uint64_t>(key >> 64) * 0xC2B2AE3D27D4EB4FULL;
+        return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ULL) >> shift_);
+    }
+
+    void Grow() {
+        slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), 0);
+        shift_ = static_cast<unsigned>(64 - std::countr_zero(slots_.size()));
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            std::size_t at = Hash(keys_[i]);
+            while (slots_[at] != 0)
+                at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = static_cast<std::uint32_t>(i + 1);
+        }
+    }
+
+    std::vector<std::uint32_t> slots_;
+    std::vector<Key> keys_;
+    unsigned shift_ = 58;
+};
+
+// A change of the frontier between two edges: a vertex arrives, or one whose edges are all
+// taken leaves.
+struct FrontierStep {
+    bool arrives = false;
+    unsigned slot = 0;
+    unsigned slots = 0;          // open vertices before the step
+    bool others_remain = false;  // when leaving: vertices other than this one are still to come
+};
+
+struct EdgeStep {
+    std::size_t edge = 0;
+    unsigned a = 0;
+    unsigned b = 0;
+    unsigned slots = 0;
+    std::vector<FrontierStep> after;  // up to the next edge, or to the end
+};
+
+struct Schedule {
+    std::vector<FrontierStep> before;  // up to the first edge
+    std::vector<EdgeStep> edges;
+    int width = 0;
+};
+
+// Each edge is taken when the later of its ends arrives; a vertex leaves once its last edge is
+// taken.
+Schedule ScheduleOf(const FailureGraph& graph, const std::vector<std::size_t>& order) {
+    const std::size_t n = graph.vertices;
+    std::vector<std::size_t> position(n);
+    for (std::size_t i = 0; i < n; ++i)
+        position[order[i]] = i;
+    std::vector<std::vector<std::size_t>> arriving(n);
+    std::vector<std::size_t> last(n);
+    for (std::size_t i = 0; i < n; ++i)
+        last[order[i]] = i;
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        const FailureEdge& edge = graph.edges[e];
+        const std::size_t later = std::max(position[edge.u], position[edge.v]);
+        arriving[later].push_back(e);
+        last[edge.u] = std::max(last[edge.u], later);
+        last[edge.v] = std::max(last[edge.v], later);
+    }
+    Schedule schedule;
+    std::vector<std::size_t> open;
+    const auto steps = [&schedule]() -> std::vector<FrontierStep>& {
+        return schedule.edges.empty() ? schedule.before : schedule.edges.back().after;
+    };
+    const auto slot = [&open](std::size_t v) {
+        return static_cast<unsigned>(std::find(open.begin(), open.end(), v) - open.begin());
+    };
+    for (std::size_t step = 0; step < n; ++step) {
+        steps().push_back(
+            {true, static_cast<unsigned>(open.size()), static_cast<unsigned>(open.size()), false});
+        open.push_back(order[step]);
+        schedule.width = std::max(schedule.width, static_cast<int>(open.size()));
+        for (std::size_t e : arriving[step])
+            schedule.edges.push_back({e,
+                                      slot(graph.edges[e].u),
+                                      slot(graph.edges[e].v),
+                                      static_cast<unsigned>(open.size()),
+                                      {}});
+        for (std::size_t s = open.size(); s-- > 0;) {
+            if (last[open[s]] > step) continue;
+            steps().push_back({false, static_cast<unsigned>(s), static_cast<unsigned>(open.size()),
+                               open.size() > 1 || step + 1 < n});
+            open.erase(open.begin() + static_cast<std::ptrdiff_t>(s));
+        }
+    }
+    return schedule;
+}
+
+}  // namespace
+
+// Keys pack one block label of kBits bits per open vertex, numbered in order of first
+// appearance so that equal partitions have equal keys.
+template <typename Key, unsigned kBits>
+class DiagramBuilder {
+public:
+    DiagramBuilder(FailureEvent event, std::size_t budget) : event_(event), budget_(budget) {}
+
+    std::optional<FailureDiagram> Run(const FailureGraph& graph, const Schedule& schedule) {
+        FailureDiagram diagram;
+        diagram.graph_edges_ = graph.edges.size();
+        diagram.open_ = schedule.width;
+        Key start = 0;
+        const std::optional<FailureDiagram::Ref> root = Apply(schedule.before, start);
+        if (root || schedule.edges.empty()) {
+            diagram.root_ = root.value_or(FailureDiagram::kNoEvent);
+            for (const EdgeStep& step : schedule.edges)
+                diagram.edge_of_level_.push_back(step.edge);
+            return diagram;
+        }
+        diagram.root_ = FailureDiagram::kFirstNode;
+        std::vector<Key> current{start};
+        KeyTable<Key> next;
+        std::size_t held = 0;  // bytes of the finished levels
+        for (std::size_t i = 0; i < schedule.edges.size(); ++i) {
+            const EdgeStep& step = schedule.edges[i];
+            FailureDiagram::Level level;
+            level.edge = step.edge;
+            level.works.resize(current.size());
+            level.fails.resize(current.size());
+            next.Reset(current.size());
+            const bool failed_joins = event_ == FailureEvent::FailedCycle;
+            const bool last = i + 1 == schedule.edges.size();
+            for (std::size_t j = 0; j < current.size(); ++j) {
+                const Key key = current[j];
+                const unsigned la = Label(key, step.a);
+                const unsigned lb = Label(key, step.b);
+                FailureDiagram::Ref joined = 0;
+                if (la == lb) {
+                    joined = failed_joins ? FailureDiagram::kEvent : Child(step, key, next, last);
+                } else {
+                    Key merged = key;
+                    for (unsigned s = 0; s < step.slots; ++s)
+                        if (Label(key, s) == lb)
+                            merged = (merged & ~(kMask << (kBits * s))) | (Key{la} << (kBits * s));
+                    joined = Child(step, Canonical(merged, step.slots), next, last);
+                }
+                const FailureDiagram::Ref apart =
+                    la == lb && !failed_joins ? joined : Child(step, key, next, last);
+                (failed_joins ? level.fails : level.works)[j] = joined;
+                (failed_joins ? level.works : level.fails)[j] = apart;
+                if ((j & 0xFFF) == 0 &&
+                    held + current.capacity() * (sizeof(Key) + 8) + next.bytes() > budget_)
+                    return std::nullopt;
+            }
+            const std::size_t level_bytes = current.size() * 2 * sizeof(FailureDiagram::Ref);
+            if (held + level_bytes + next.bytes() + current.capacity() * sizeof(Key) > budget_ ||
+                next.keys().size() >= std::numeric_limits<std::uint32_t>::max() - 2)
+                return std::nullopt;
+            if (i > 0) Merge(diagram.levels_.back(), level);
+            held += level.works.size() * 2 * sizeof(FailureDiagram::Ref);
+            diagram.nodes_ += level.works.size();
+            diagram.widest_ = std::max(diagram.widest_, level.works.size());
+            diagram.edge_of_level_.push_back(step.edge);
+            diagram.levels_.push_back(std::move(level));
+            current.swap(next.keys());
+        }
+        return diagram;
+    }
+
+private:
+    static constexpr Key kMask = (Key{1} << kBits) - 1;
+
+    static unsigned Label(Key key, unsigned slot) {
+        return static_cast<unsigned>((key >> (kBits * slot)) & kMask);
+    }
+
+    static Key Canonical(Key key, unsigned slots) {
+        constexpr unsigned kUnset = 255;
+        unsigned char map[1U << kBits];
+        std::fill(std::begin(map), std::end(map), kUnset);
+        unsigned next = 0;
+        Key out = 0;
+        for (unsigned s = 0; s < slots; ++s) {
+            unsigned char& label = map[Label(key, s)];
+            if (label == kUnset) label = static_cast<unsigned char>(next++);
+            out |= Key{label} << (kBits * s);
+        }
+        return out;
+    }
+
+    // The frontier steps applied to key; the terminal when the event is decided on the way.
+    std::optional<FailureDiagram::Ref> Apply(const std::vector<FrontierStep>& steps,
+                                             Key& key) const {
+        for (const FrontierStep& step : steps) {
+            if (step.arrives) {
+                unsigned labels = 0;
+                for (unsigned s = 0; s < step.slots; ++s)
+                    labels = std::max(labels, Label(key, s) + 1);
+                key |= Key{labels} << (kBits * step.slot);
+                continue;
+            }
+            const unsigned label = Label(key, step.slot);
+            bool alone = true;
+            for (unsigned s = 0; s < step.slots; ++s)
+                if (s != step.slot && Label(key, s) == label) alone = false;
+            // A component of working edges is complete: the network is split unless it is all.
+            if (alone && event_ == FailureEvent::NetworkSplit)
+                return step.others_remain ? FailureDiagram::kEvent : FailureDiagram::kNoEvent;
+            const Key low = key & ((Key{1} << (kBits * step.slot)) - 1);
+            const unsigned above = kBits * (step.slot + 1);
+            const Key high = above < 8 * sizeof(Key) ? (key >> above) << (kBits * step.slot) : 0;
+            key = Canonical(low | high, step.slots - 1);
+        }
+        return std::nullopt;
+    }
+
+    FailureDiagram::Ref Child(const EdgeStep& step, Key key, KeyTable<Key>& next, bool last) const {
+        if (const auto terminal = Apply(step.after, key)) return *terminal;
+        // Past the last edge every vertex has left: the event did not happen.
+        if (last) return FailureDiagram::kNoEvent;
+        return FailureDiagram::kFirstNode + next.Find(key);
+    }
+
+    // Nodes of `level` with the same two children are one: the ones after the first go, and
+    // the references to them from `parent` follow.
+    static void Merge(FailureDiagram::Level& parent, FailureDiagram::Level& level) {
+        KeyTable<std::uint64_t> pairs;
+        pairs.Reset(level.works.size());
+        std::vector<FailureDiagram::Ref> renumber(level.works.size());
+        std::size_t kept = 0;
+        for (std::size_t j = 0; j < level.works.size(); ++j) {
+            const std::uint32_t k =
+                pairs.Find(std::uint64_t{level.works[j]} << 32 | level.fails[j]);
+            renumber[j] = k;
+            if (k == kept) {
+                level.works[kept] = level.works[j];
+                level.fails[kept] = level.fails[j];
+                ++kept;
+            }
+        }
+        level.works.resize(kept);
+        level.fails.resize(kept);
+        level.works.shrink_to_fit();
+        level.fails.shrink_to_fit();
+        for (std::vector<FailureDiagram::Ref>* refs : {&parent.works, &parent.fails})
+            for (FailureDiagram::Ref& ref : *refs)
+                if (ref >= FailureDiagram::kFirstNode)
+                    ref = FailureDiagram::kFirstNode + renumber[ref - FailureDiagram::kFirstNode];
+    }
+
+    FailureEvent event_;
+    std::size_t budget_;
+};
+
+}  // namespace dualcut
+
+namespace dualcut {
+namespace {
+
+// Settings evaluated together in one pass: a node's children are then rows of one cache line,
+// and the values of a wide level still fit in the core's own cache (wider blocks measured
+// slower on the 10 x 10 grid).
+constexpr std::size_t kLanes = 8;
+
+}  // namespace
+
+std::optional<FailureDiagram> FailureDiagram::Build(const FailureGraph& graph, FailureEvent event,
+                                                    const FrontierOrder& order,
+                                                    std::size_t memory_budget) {
+    if (order.vertices.size() != graph.vertices) return std::nullopt;
+    const Schedule schedule = ScheduleOf(graph, order.vertices);
+    if (schedule.width > kMaxDiagramOpenVertices) return std::nullopt;
+    if (schedule.width <= 16)
+        return DiagramBuilder<std::uint64_t, 4>(event, memory_budget).Run(graph, schedule);
+    return DiagramBuilder<Wide, 5>(event, memory_budget).Run(graph, schedule);
+}
+
+std::size_t FailureDiagram::bytes() const {
+    return nodes_ * 2 * sizeof(Ref);
+}
+
+// Each node's value is the probability of the event from it on: q·(value if the edge fails) +
+// (1 − q)·(value if it works), two non-negative terms, so the relative error stays near one
+// rounding per level however small the result. kWidth settings go through together; a short
+// block repeats its last setting, so every result comes from the same operations however many
+// settings were asked for.
+template <typename Real, std::size_t kWidth>
+void FailureDiagram::Backward(std::span<const double> slope, std::span<const double> p,
+                              std::span<Real> out, std::vector<Real>& below,
+                              std::vector<Real>& here) const {
+    if (root_ < kFirstNode) {
+        std::fill(out.begin(), out.end(), root_ == kEvent ? Real(1) : Real(0));
+        return;
+    }
+    double ps[kWidth];
+    for (std::size_t l = 0; l < kWidth; ++l)
+        ps[l] = p[std::min(l, p.size() - 1)];
+    Real zeros[kWidth] = {};
+    Real ones[kWidth];
+    std::fill(std::begin(ones), std::end(ones), Real(1));
+    // Sized once for the whole sweep: freeing and faulting in fresh pages for every block
+    // cost more than the pass itself.
+    below.resize(std::max(below.size(), widest_ * kWidth));
+    here.resize(std::max(here.size(), widest_ * kWidth));
+    Real fail[kWidth];
+    Real work[kWidth];
+    for (std::size_t i = levels_.size(); i-- > 0;) {
+        const Level& level = levels_[i];
+        for (std::size_t l = 0; l < kWidth; ++l) {
+            const double q = slope[level.edge] * ps[l];
+            fail[l] = q;
+            work[l] = 1 - q;
+        }
+        const auto row = [&](Ref ref) {
+            return ref == kNoEvent ? zeros
+                   : ref == kEvent ? ones
+                                   : below.data() + std::size_t{ref - kFirstNode} * kWidth;
+        };
+        for (std::size_t j = 0; j < level.works.size(); ++j) {
+            const Real* w = row(level.works[j]);
+            const Real* f = row(level.fails[j]);
+            Real h[kWidth];
+            for (std::size_t l = 0; l < kWidth; ++l)
+                h[l] = fail[l] * f[l] + work[l] * w[l];
+            std::copy_n(h, kWidth, here.data() + j * kWidth);
+        }
+        below.swap(here);
+    }
+    std::copy_n(below.begin(), out.size(), out.begin());
+}
+
+template <typename Real>
+std::vector<Real> FailureDiagram::Evaluate(std::span<const double> slope,
+                                           std::span<const double> p) const {
+    std::vector<Real> q(p.size());
+    std::vector<Real> below;
+    std::vector<Real> here;
+    for (std::size_t first = 0; first < p.size(); first += kLanes) {
+        const std::size_t count = std::min(kLanes, p.size() - first);
+        const std::span<const double> block = p.subspan(first, count);
+        const std::span<Real> into = std::span<Real>(q).subspan(first, count);
+        if (count == 1)
+            Backward<Real, 1>(slope, block, into, below, here);
+        else
+            Backward<Real, kLanes>(slope, block, into, below, here);
+    }
+    return q;
+}
+
+double FailureDiagram::Probability(std::span<const double> failure) const {
+    const double one = 1;
+    return Evaluate<double>(failure, std::span<const double>(&one, 1)).front();
+}
+
+std::vector<double> FailureDiagram::Sweep(std::span<const double> slope,
+                                          std::span<const double> p) const {
+    return Evaluate<double>(slope, p);
+}
+
+std::vector<long double> FailureDiagram::SweepExtended(std::span<const double> slope,
+                                                       std::span<const double> p) const {
+    return Evaluate<long double>(slope, p);
+}
+
+std::vector<double> FailureDiagram::Expansion(std::span<const double> slope,
+                                              std::size_t degree) const {
+    const std::size_t width = degree + 1;
+    std::vector<double> result(width, 0.0);
+    if (root_ < kFirstNode) {
+        if (root_ == kEvent) result[0] = 1;
+        return result;
+    }
+    const std::vector<double> zeros(width, 0.0);
+    std::vector<double> ones(width, 0.0);
+    ones[0] = 1;
+    std::vector<double> below(widest_ * width);
+    std::vector<double> here(widest_ * width);
+    for (std::size_t i = levels_.size(); i-- > 0;) {
+        const Level& level = levels_[i];
+        const double s = slope[level.edge];
+        const auto row = [&](Ref ref) {
+            return ref == kNoEvent ? zeros.data()
+                   : ref == kEvent ? ones.data()
+                                   : below.data() + std::size_t{ref - kFirstNode} * width;
+        };
+        for (std::size_t j = 0; j < level.works.size(); ++j) {
+            const double* w = row(level.works[j]);
+            const double* f = row(level.fails[j]);
+            double* h = here.data() + j * width;
+            // s·p·f + (1 − s·p)·w, truncated.
+            h[0] = w[0];
+            for (std::size_t d = 1; d < width; ++d)
+                h[d] = w[d] + s * (f[d - 1] - w[d - 1]);
+        }
+        below.swap(here);
+    }
+    std::copy_n(below.begin(), width, result.begin());
+    return result;
+}
+
+int FailureDiagram::FewestFailures(std::span<const double> slope) const {
+    constexpr int kNever = std::numeric_limits<int>::max() / 2;
+    if (root_ < kFirstNode) return 0;
+    std::vector<int> below;
+    std::vector<int> here;
+    for (std::size_t i = levels_.size(); i-- > 0;) {
+        const Level& level = levels_[i];
+        const int cost = slope[level.edge] > 0 ? 1 : kNever;
+        const auto of = [&below](Ref ref) {
+            return ref == kNoEvent ? kNever : ref == kEvent ? 0 : below[ref - kFirstNode];
+        };
+        here.resize(level.works.size());
+        for (std::size_t j = 0; j < level.works.size(); ++j)
+            here[j] = std::min(kNever, std::min(of(level.works[j]), of(level.fails[j]) + cost));
+        below.swap(here);
+    }
+    return below.front() >= kNever ? 0 : below.front();
+}
+
+std::vector<boost::multiprecision::cpp_int> FailureDiagram::FailureSetCounts() const {
+    using boost::multiprecision::cpp_int;
+    const std::size_t m = edge_of_level_.size();
+    // Binomial(r, ·): the event already happened with r edges still free.
+    const auto binomials = [](std::size_t r) {
+        std::vector<cpp_int> row(r + 1);
+        row[0] = 1;
+        for (std::size_t k = 1; k <= r; ++k)
+            row[k] = row[k - 1] * (r - k + 1) / k;
+        return row;
+    };
+    if (root_ < kFirstNode) {
+        return root_ == kEvent ? binomials(m) : std::vector<cpp_int>(m + 1);
+    }
+    std::vector<std::vector<cpp_int>> below;
+    for (std::size_t i = levels_.size(); i-- > 0;) {
+        const Level& level = levels_[i];
+        const std::size_t rest = m - i - 1;  // edges after this one
+        const std::vector<cpp_int> event = binomials(rest);
+        const std::vector<cpp_int> none(rest + 1);
+        const auto row = [&](Ref ref) -> const std::vector<cpp_int>& {
+            return ref == kNoEvent ? none : ref == kEvent ? event : below[ref - kFirstNode];
+        };
+        std::vector<std::vector<cpp_int>> here(level.works.size(), std::vector<cpp_int>(rest + 2));
+        for (std::size_t j = 0; j < level.works.size(); ++j) {
+            const std::vector<cpp_int>& w = row(level.works[j]);
+            const std::vector<cpp_int>& f = row(level.fails[j]);
+            for (std::size_t k = 0; k <= rest; ++k) {
+                here[j][k] += w[k];
+                here[j][k + 1] += f[k];
+            }
+        }
+        below.swap(here);
+    }
+    return below.front();
+}
+
+std::vector<double> FailureDiagram::Importance(std::span<const double> failure) const {
+    std::vector<double> importance(graph_edges_, 0.0);
+    if (root_ < kFirstNode) return importance;
+    // The value of every node, level by level, then the probability of reaching each.
+    std::vector<std::vector<double>> value(levels_.size() + 1);
+    const auto of = [&value](std::size_t i, Ref ref) {
+        return ref == kNoEvent ? 0.0 : ref == kEvent ? 1.0 : value[i][ref - kFirstNode];
+    };
+    for (std::size_t i = levels_.size(); i-- > 0;) {
+        const Level& level = levels_[i];
+        const double q = failure[level.edge];
+        value[i].resize(level.works.size());
+        for (std::size_t j = 0; j < level.works.size(); ++j)
+            value[i][j] = q * of(i + 1, level.fails[j]) + (1 - q) * of(i + 1, level.works[j]);
+    }
+    std::vector<double> reach{1.0};
+    std::vector<double> next;
+    for (std::size_t i = 0; i < levels_.size(); ++i) {
+        const Level& level = levels_[i];
+        const double q = failure[level.edge];
+        next.assign(i + 1 < levels_.size() ? levels_[i + 1].works.size() : 0, 0.0);
+        double sum = 0;
+        for (std::size_t j = 0; j < level.works.size(); ++j) {
+            sum += reach[j] * (of(i + 1, level.fails[j]) - of(i + 1, level.works[j]));
+            if (level.fails[j] >= kFirstNode) next[level.fails[j] - kFirstNode] += reach[j] * q;
+            if (level.works[j] >= kFirstNode)
+                next[level.works[j] - kFirstNode] += reach[j] * (1 - q);
+        }
+        importance[level.edge] = sum;
+        reach.swap(next);
+    }
+    return importance;
+}
+
+}  // namespace dualcut

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <boost/multiprecision/cpp_int.hpp>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "failure_graph.h"
+#include "frontier_order.h"
+
+namespace dualcut {
+
+// Most vertices a frontier may keep open at once; wider ones are refused before building.
+inline constexpr int kMaxDiagramOpenVertices = 25;
+
+// What the failures of a graph's edges are asked about: on a dual, whether the failed edges
+// contain a cycle; on a network, whether the working edges leave it in pieces.
+enum class FailureEvent { FailedCycle, NetworkSplit };
+
+// A decision diagram over the edges of a graph that does not depend on how likely they are to
+// fail: one level per edge, each node a connectivity state of the vertices open on the frontier
+// (frontier-based search), with one child for the edge working and one for it failing. Its
+// paths to the "event" terminal are the failure sets in which the event happens, so every
+// probability asked of it is one pass over its nodes. Equal states are merged as they are
+// found, and nodes of a level with equal children after that.
+class FailureDiagram {
+public:
+    // Empty when more than kMaxDiagramOpenVertices vertices would be open at once or the nodes
+    // would take more than memory_budget bytes. Edges are indexed as in graph.edges.
+    static std::optional<FailureDiagram> Build(const FailureGraph& graph, FailureEvent event,
+                                               const FrontierOrder& order,
+                                               std::size_t memory_budget);
+
+    std::size_t edges() const { return edge_of_level_.size(); }
+    std::size_t nodes() const { return nodes_; }
+    std::size_t widest_level() const { return widest_; }
+    int open_vertices() const { return open_; }  // most vertices open at once
+    std::size_t bytes() const;
+
+    // The probability of the event when edge e fails with probability failure[e], independently.
+    double Probability(std::span<const double> failure) const;
+
+    // The same at several settings at once, edge e failing with probability slope[e]·p[k]; each
+    // result is bit for bit the one Probability gives alone. Memory does not grow with p.size().
+    std::vector<double> Sweep(std::span<const double> slope, std::span<const double> p) const;
+
+    // As Sweep, in extended precision, whose range reaches far below the smallest double.
+    std::vector<long double> SweepExtended(std::span<const double> slope,
+                                           std::span<const double> p) const;
+
+    // The fewest failed edges in which the event happens, counting only edges with a nonzero
+    // slope; 0 when no failure set gives it (and also when it needs no failure at all).
+    int FewestFailures(std::span<const double> slope) const;
+
+    // The first degree + 1 coefficients of the probability as a polynomial in p, edge e failing
+    // with probability slope[e]·p.
+    std::vector<double> Expansion(std::span<const double> slope, std::size_t degree) const;
+
+    // N_k, the number of sets of k failed edges in which the event happens, k = 0..edges().
+    std::vector<boost::multiprecision::cpp_int> FailureSetCounts() const;
+
+    // For every edge, the probability of the event when it fails less that when it works
+    // (Birnbaum's importance), from one backward and one forward pass.
+    std::vector<double> Importance(std::span<const double> failure) const;
+
+private:
+    // A child: kNoEvent, kEvent, or kFirstNode + the index of a node of the next level.
+    using Ref = std::uint32_t;
+    static constexpr Ref kNoEvent = 0;
+    static constexpr Ref kEvent = 1;
+    static constexpr Ref kFirstNode = 2;
+
+    struct Level {
+        std::size_t edge = 0;
+        std::vector<Ref> works;
+        std::vector<Ref> fails;
+    };
+
+    template <typename Real, std::size_t kWidth>
+    void Backward(std::span<const double> slope, std::span<const double> p, std::span<Real> out,
+                  std::vector<Real>& below, std::vector<Real>& here) const;
+    template <typename Real>
+    std::vector<Real> Evaluate(std::span<const double> slope, std::span<const double> p) const;
+
+    template <typename Key, unsigned kBits>
+    friend class DiagramBuilder;
+
+    Ref root_ = kNoEvent;
+    std::vector<Level> levels_;
+    std::vector<std::size_t> edge_of_level_;
+    std::size_t graph_edges_ = 0;
+    std::size_t nodes_ = 0;
+    std::size_t widest_ = 0;
+    int open_ = 0;
+};
+
+}  // namespace dualcut

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "failure_diagram.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "enumerated_disconnection.h"
+#include "exact_disconnection.h"
+#include "frontier_order.h"
+#include "planar_networks.h"
+
+namespace dualcut::testing {
+namespace {
+
+using boost::multiprecision::cpp_int;
+using namespace dualcut::networks;
+
+bool Split(const FailureGraph& g, std::uint32_t failed) {
+    std::vector<std::size_t> parent(g.vertices);
+    std::iota(parent.begin(), parent.end(), std::size_t{0});
+    const auto find = [&parent](std::size_t v) {
+        while (parent[v] != v)
+            v = parent[v];
+        return v;
+    };
+    std::size_t components = g.vertices;
+    for (std::size_t e = 0; e < g.edges.size(); ++e) {
+        if (failed >> e & 1) continue;
+        const std::size_t a = find(g.edges[e].u);
+        const std::size_t b = find(g.edges[e].v);
+        if (a != b) {
+            parent[a] = b;
+            --components;
+        }
+    }
+    return components > 1;
+}
+
+bool Happens(const FailureGraph& g, FailureEvent event, std::uint32_t failed) {
+    return event == FailureEvent::FailedCycle ? ContainsCycle(g, failed) : Split(g, failed);
+}
+
+// Each edge's own failure probability, all different.
+std::vector<double> Failures(const FailureGraph& g) {
+    std::vector<double> q;
+    for (std::size_t e = 0; e < g.edges.size(); ++e)
+        q.push_back(0.03 + 0.9 * std::fmod(0.37 * static_cast<double>(e + 1), 1.0));
+    return q;
+}
+
+double EnumeratedProbability(const FailureGraph& g, FailureEvent event,
+                             const std::vector<double>& q) {
+    double sum = 0;
+    for (std::uint32_t failed = 0; failed < (std::uint32_t{1} << g.edges.size()); ++failed) {
+        if (!Happens(g, event, failed)) continue;
+        double probability = 1;
+        for (std::size_t e = 0; e < g.edges.size(); ++e)
+            probability *= (failed >> e & 1) ? q[e] : 1 - q[e];
+        sum += probability;
+    }
+    return sum;
+}
+
+struct Case {
+    std::string name;
+    FailureGraph graph;
+    FailureEvent event;
+};
+
+std::vector<Case> Cases() {
+    return {
+        {"K4 dual",
+         {4, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}},
+         FailureEvent::FailedCycle},
+        {"3x3 grid dual", DualOf(Grid(3, 3)), FailureEvent::FailedCycle},
+        {"3x3 grid network", Grid(3, 3), FailureEvent::NetworkSplit},
+        {"wheel network", Weighted(Wheel(6)), FailureEvent::NetworkSplit},
+        // Unequal parallel edges, a bridge, a loop and an isolated-by-bridges leaf.
+        {"network with a bridge and a loop",
+         {6,
+          {{0, 1, 1},
+           {0, 1, 2},
+           {1, 2, 1},
+           {2, 0, 0.5},
+           {2, 3, 1},
+           {3, 4, 1},
+           {4, 5, 1},
+           {5, 3, 2},
+           {4, 4, 1},
+           {5, 3, 1}}},
+         FailureEvent::NetworkSplit},
+        {"two components", {5, {{0, 1, 1}, {1, 2, 1}, {3, 4, 1}}}, FailureEvent::NetworkSplit},
+    };
+}
+
+FailureDiagram Build(const FailureGraph& g, FailureEvent event) {
+    return *FailureDiagram::Build(g, event, PlanFrontierOrder(g), kDefaultMemoryBudget);
+}
+
+TEST(FailureDiagram, MatchesEveryFailureSet) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LE(c.graph.edges.size(), 20u);
+        const FailureDiagram diagram = Build(c.graph, c.event);
+        const std::vector<double> q = Failures(c.graph);
+        const double expected = EnumeratedProbability(c.graph, c.event, q);
+        EXPECT_NEAR(diagram.Probability(q), expected, 1e-14 * expected);
+
+        std::vector<cpp_int> counts(c.graph.edges.size() + 1);
+        for (std::uint32_t failed = 0; failed < (std::uint32_t{1} << c.graph.edges.size());
+             ++failed)
+            if (Happens(c.graph, c.event, failed)) ++counts[std::popcount(failed)];
+        EXPECT_EQ(diagram.FailureSetCounts(), counts);
+
+        // Birnbaum's importance is the difference of the two conditioned probabilities.
+        const std::vector<double> importance = diagram.Importance(q);
+        for (std::size_t e = 0; e < q.size(); ++e) {
+            std::vector<double> failed = q;
+            std::vector<double> works = q;
+            failed[e] = 1;
+            works[e] = 0;
+            const double difference = EnumeratedProbability(c.graph, c.event, failed) -
+                                      EnumeratedProbability(c.graph, c.event, works);
+            EXPECT_NEAR(importance[e], difference, 1e-14) << "edge " << e;
+        }
+    }
+}
+
+TEST(FailureDiagram, ConnectedSpanningSubgraphsOfGrids) {
+    // Published counts (OEIS A359993): 2^M − Σ N_k for the m × n grid graph.
+    struct Grid {
+        std::size_t rows;
+        std::size_t columns;
+        const char* connected;
+    };
+    for (const Grid& g : std::vector<Grid>{{2, 2, "5"},
+                                           {3, 3, "431"},
+                                           {2, 6, "2185"},
+                                           {4, 4, "555195"},
+                                           {5, 5, "10286937043"},
+                                           {4, 6, "2698167665"},
+                                           {6, 6, "2692324030864335"},
+                                           {7, 7, "9852929684161379901975"}}) {
+        SCOPED_TRACE(std::to_string(g.rows) + "x" + std::to_string(g.columns));
+        const FailureGraph grid = networks::Grid(g.rows, g.columns);
+        const std::vector<cpp_int> counts =
+            Build(grid, FailureEvent::NetworkSplit).FailureSetCounts();
+        const cpp_int all = cpp_int(1) << grid.edges.size();
+        const cpp_int split = std::accumulate(counts.begin(), counts.end(), cpp_int(0));
+        EXPECT_EQ(all - split, cpp_int(g.connected));
+        // The dual side counts the same sets.
+        EXPECT_EQ(Build(DualOf(grid), FailureEvent::FailedCycle).FailureSetCounts(), counts);
+    }
+}
+
+TEST(FailureDiagram, BelowTheSmallestDoubleQKeepsItsLogarithm) {
+    // A 4 x 4 grid at p = 1e-200: Q ≈ 4·p² = 4e-400, zero as a double.
+    const auto exact =
+        ExactDisconnectionProbability(DualOf(Grid(4, 4)), std::vector<double>{1e-200, 1e-160});
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact->q[0], 0);
+    EXPECT_NEAR(exact->log10_q[0], std::log10(4.0) - 400, 1e-12);
+    EXPECT_NEAR(exact->log10_q[1], std::log10(4.0) - 320, 1e-12);
+}
+
+TEST(FailureDiagram, QToFourteenDigitsOnA10x10Grid) {
+    const FailureGraph grid = Grid(10, 10);
+    const FailureDiagram diagram = Build(grid, FailureEvent::NetworkSplit);
+    const std::vector<double> slope(grid.edges.size(), 1.0);
+    const std::vector<double> ps = {1e-6, 1e-3, 0.01, 0.1, 0.4};
+    const std::vector<double> q = diagram.Sweep(slope, ps);
+    const std::vector<long double> reference = diagram.SweepExtended(slope, ps);
+    for (std::size_t k = 0; k < ps.size(); ++k)
+        EXPECT_NEAR(q[k], static_cast<double>(reference[k]),
+                    1e-14 * static_cast<double>(reference[k]))
+            << "p = " << ps[k];
+}
+
+}  // namespace
+}  // namespace dualcut::testing
