@@ -168,14 +168,17 @@ bool GridCommands::HandleKey(QLineEdit* editor, const QKeyEvent& key) {
     return false;
 }
 
-QMenu* GridCommands::ContextMenu(QWidget* parent) {
-    auto* menu = new QMenu(parent);
+// Without a parent the menu takes the desktop's menu font and colours, not the style sheet
+// of the grid it belongs to.
+QMenu* GridCommands::ContextMenu() {
+    auto* menu = new QMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto add = [menu](const QString& text, const QList<QKeySequence>& keys, auto run) {
+    connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
+    const auto add = [this, menu](const QString& text, const QList<QKeySequence>& keys, auto run) {
         QAction* action = menu->addAction(text);
         action->setShortcuts(keys);
         action->setShortcutVisibleInContextMenu(true);
-        connect(action, &QAction::triggered, menu, run);
+        connect(action, &QAction::triggered, this, run);
         return action;
     };
     add("Вырезать", {QKeySequence::Cut}, [this] { Cut(); });

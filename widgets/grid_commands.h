@@ -42,7 +42,7 @@ public:
     bool HandleKey(QLineEdit* editor, const QKeyEvent& key);
 
     // Cut, copy, paste, clear, undo, redo and select all, with their keys shown.
-    QMenu* ContextMenu(QWidget* parent);
+    QMenu* ContextMenu();
 
     // The chord that selects the whole data block; Ctrl+A stays with the cell editor.
     static constexpr const char* kSelectAllKey = "Ctrl+Shift+Space";

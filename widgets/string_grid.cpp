@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,9 +14,11 @@
 #include <QPainter>
 #include <QRect>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -101,6 +104,19 @@ public:
                           const QModelIndex&) const override {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
+        // The grid's menu, not the line edit's own: one menu wherever the click lands.
+        editor->setContextMenuPolicy(Qt::NoContextMenu);
+        // Under X the window's style sheet, not the grid's, reaches the line edit's text; a
+        // style sheet of its own gives it the font the cell is drawn in.
+        const QFont cellFont = parent->font();
+        const QString size = cellFont.pixelSize() > 0
+                                 ? QStringLiteral("%1px").arg(cellFont.pixelSize())
+                                 : QStringLiteral("%1pt").arg(cellFont.pointSizeF());
+        editor->setStyleSheet(QStringLiteral("QLineEdit { font-family: \"%1\"; font-size: %2; "
+                                             "font-weight: %3; font-style: %4; }")
+                                  .arg(cellFont.family(), size)
+                                  .arg(cellFont.weight())
+                                  .arg(cellFont.italic() ? "italic" : "normal"));
         auto* self = const_cast<CellDelegate*>(this);  // createEditor() is const, signals are not
         connect(editor, &QLineEdit::textChanged, self,
                 [self, editor] { emit self->commitData(editor); });
@@ -140,6 +156,21 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
         model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+    }
+
+    // A text cut off at the cell's border is offered whole; one that fits needs no tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (option.fontMetrics.horizontalAdvance(text) > option.rect.width() - kTextMargin - 1) {
+            QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
     }
 
 protected:
@@ -368,6 +399,10 @@ TStringGrid::TStringGrid(QWidget* parent)
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setItemDelegate(new CellDelegate(this));
     setCornerButtonEnabled(false);
+    // A platform string grid scrolls by whole cells: the first shown row and column are never
+    // cut through, whatever the style prefers.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setShowGrid(true);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -407,6 +442,15 @@ QString TStringGrid::Cell(int row, int column) const {
 
 void TStringGrid::SetCell(int row, int column, const QString& text) {
     model_->SetText(row, column, text);
+    // The open editor would write its old text back when it closes, before the model's
+    // queued change notice reaches it.
+    if (state() == EditingState && row == CurrentRow() && column == CurrentCol()) {
+        if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(currentIndex()));
+            editor && editor->text() != text) {
+            const QSignalBlocker quiet(editor);
+            editor->setText(text);
+        }
+    }
     if (row < FixedRows() && column < FixedCols()) corner_->update();
 }
 
@@ -447,7 +491,7 @@ void TStringGrid::SelectBlock(const CellRect& block) {
 }
 
 void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
-    commands_->ContextMenu(this)->popup(event->globalPos());
+    commands_->ContextMenu()->popup(event->globalPos());
 }
 
 // Keys reach the grid itself only while no cell editor is open.
@@ -510,6 +554,25 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);
     selectingWithMouse_ = false;
     ShowEditor();
+}
+
+// At the far end of a scroll bar Qt aligns the last row or column with the viewport's end,
+// cutting through the first one shown; a string grid keeps the first one whole instead.
+void TStringGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    bool moved = false;
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        const QScrollBar* bar =
+            header == horizontalHeader() ? horizontalScrollBar() : verticalScrollBar();
+        const int start = header->sectionPosition(bar->value());
+        if (bar->value() > 0 && header->offset() != start) {
+            header->setOffset(start);
+            moved = true;
+        }
+    }
+    if (!moved) return;
+    viewport()->update();
+    updateEditorGeometries();
 }
 
 void TStringGrid::updateGeometries() {

@@ -29,13 +29,15 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void SetUpGrids();
-    void AddPageKeys();
-    void TurnPage(int step);
+    void AddKeys();
+    void TurnPage(int step, bool leavesAtEnds);
+    void LeavePages(bool forward);
     void ReadSeparator();
     TStringGrid* GridFor(Grid grid) const;
 
