@@ -48,6 +48,16 @@ class Failure(Exception):
     pass
 
 
+def xdotool(*args):
+    """Input through the X server itself, as a user's mouse and keyboard make it."""
+    subprocess.run(["xdotool", *map(str, args)], check=True)
+
+
+def centre(obj):
+    x, y, width, height = extents(obj)
+    return x + width // 2, y + height // 2
+
+
 def pump_events():
     context = GLib.MainContext.default()
     while context.iteration(False):
@@ -154,6 +164,19 @@ class Screenshot:
         value = int.from_bytes(self.pixels[start:start + self.bytes], self.order)
         red, green, blue = (value >> 16) & 255, (value >> 8) & 255, value & 255
         return (max(red, green, blue) + min(red, green, blue)) // 2
+
+    def ink_box(self, x, y, width, height):
+        """(left, top, right, bottom) of the dark pixels in the box, relative to it; a column
+        dark over most of the box's height is a text cursor and left out."""
+        columns = []
+        for dx in range(width):
+            dark = [dy for dy in range(height) if self.lightness(x + dx, y + dy) < 110]
+            if dark and len(dark) < height * 3 // 4:
+                columns.append((dx, dark[0], dark[-1]))
+        if not columns:
+            return None
+        return (columns[0][0], min(c[1] for c in columns), columns[-1][0],
+                max(c[2] for c in columns))
 
     def ink_columns(self, x, y, width, height):
         """Columns of the box, counted from its left edge, holding dark (text) pixels."""
@@ -461,6 +484,97 @@ class Session:
         act(self.calculate, "Press")
         wait_for_value("D, C, P", self.results, ("3", "1", "0.001"))
 
+    def drag(self, grid, start, end):
+        """Presses the mouse on one cell, moves it to another and lets go."""
+        (x0, y0), (x1, y1) = centre(grid.cell(*start)), centre(grid.cell(*end))
+        xdotool("mousemove", x0, y0, "mousedown", "1", "sleep", "0.1",
+                "mousemove", (x0 + x1) // 2, (y0 + y1) // 2, "sleep", "0.1",
+                "mousemove", x1, y1, "sleep", "0.1", "mouseup", "1")
+
+    def click_cell(self, grid, row, column):
+        x, y, width, height = extents(grid.cell(row, column))
+        self.focus.gained.clear()
+        pyatspi.Registry.generateMouseEvent(x + width // 2, y + height // 2, pyatspi.MOUSE_B1C)
+        return wait_for(f"an editor over {grid.name} cell ({row + 1}, {column + 1})",
+                        lambda: self.focus.focused_text_over(x, y, width, height))
+
+    def block_edits_reach_every_cell(self):
+        """The editor stands open where a selection ended; Delete and a paste must still
+        reach that cell, and one undo brings the whole block back."""
+        grid = self.adjacency
+        self.show_page(self.adjacency_tab, grid)
+        triangle = [["0", "1", "1"], ["1", "0", "1"], ["1", "1", "0"]]
+        self.click_cell(grid, 2, 0)
+        self.drag(grid, (0, 1), (1, 2))
+        xdotool("key", "Delete")
+        cleared = [["0", "", ""], ["1", "", ""], ["1", "1", "0"]]
+        wait_for_value(f"{grid.name} cells after Delete", grid.texts, cleared)
+        self.click_cell(grid, 2, 2)
+        wait_for_value(f"{grid.name} cells after leaving the block", grid.texts, cleared)
+        xdotool("key", "ctrl+z")
+        wait_for_value(f"{grid.name} cells after one undo", grid.texts, triangle)
+
+        self.click_cell(grid, 0, 2)
+        xdotool("key", "shift+Down")
+        subprocess.run(["xclip", "-selection", "clipboard"], input=b"7\n8\n",
+                       stderr=subprocess.DEVNULL, check=True)
+        xdotool("key", "ctrl+v")
+        pasted = [["0", "1", "7"], ["1", "0", "8"], ["1", "1", "0"]]
+        wait_for_value(f"{grid.name} cells after the paste", grid.texts, pasted)
+        self.click_cell(grid, 2, 0)
+        wait_for_value(f"{grid.name} cells after leaving the block", grid.texts, pasted)
+        xdotool("key", "ctrl+z")
+        wait_for_value(f"{grid.name} cells after one undo", grid.texts, triangle)
+
+    def editor_draws_in_the_cell_font(self):
+        grid = self.adjacency
+        self.show_page(self.adjacency_tab, grid)
+        grid.type_into(0, 1, "12")
+        # Neither current nor selected: drawn by the grid in its own colours.
+        self.click_cell(grid, 2, 0)
+        box = extents(grid.cell(0, 1))
+        inner = (box[0] + 1, box[1] + 1, box[2] - 2, box[3] - 2)
+        closed = wait_for("the cell's text on screen", lambda: Screenshot().ink_box(*inner))
+        # The editor opens with its text selected, drawn in the selection colours.
+        pyatspi.Registry.generateMouseEvent(*centre(grid.cell(0, 1)), pyatspi.MOUSE_B1C)
+        wait_for("the editor with its text selected", lambda: not Screenshot().ink_box(*inner))
+        xdotool("key", "End")
+        seen = []
+
+        def same_ink():
+            seen[:] = [Screenshot().ink_box(*inner)]
+            return seen[0] is not None and all(
+                abs(a - b) <= 1 for a, b in zip(seen[0], closed))
+
+        try:
+            wait_for("the editor's text to cover the cell's", same_ink, timeout=5)
+        except Failure:
+            raise Failure(f"text ink {seen[0]} in the editor, {closed} in the cell") from None
+        act(self.p, "SetFocus")
+        grid.type_into(0, 1, "1")
+
+    def page_keys_as_x_delivers_them(self):
+        """X turns Ctrl+Shift+Tab into Ctrl+Shift+ISO_Left_Tab; from inside a grid it must
+        turn the page, and Ctrl+Tab from the last page's grid must leave the grids."""
+        self.show_page(self.weights_tab, self.weights)
+        self.click_cell(self.weights, 1, 1)
+        xdotool("key", "ctrl+shift+Tab")
+        wait_for("the adjacency page in front",
+                 lambda: pyatspi.STATE_SHOWING in states(self.adjacency.cell(0, 1)))
+        wait_for_value(f"{WEIGHTS} cell (2, 2)", lambda: self.weights.cell(1, 1).name, "0")
+        xdotool("key", "ctrl+Tab")
+        wait_for("the weights page in front",
+                 lambda: pyatspi.STATE_SHOWING in states(self.weights.cell(0, 1)))
+        xdotool("key", "ctrl+Tab")
+        wait_for("ОК to take the focus", lambda: pyatspi.STATE_FOCUSED in states(self.ok))
+
+    def f9_calculates(self):
+        for field in (self.d, self.c, self.p_result):
+            type_text(field, "")
+        self.click_cell(self.adjacency, 2, 0)
+        xdotool("key", "F9")
+        wait_for_value("D, C, P", self.results, ("3", "1", "0.001"))
+
     STEPS = [
         ("window exposes its controls by role and name", window_exposes_its_controls),
         ("ОК sizes and numbers both grids, Вычислить stays off without p",
@@ -475,6 +589,11 @@ class Session:
          window_calculates_again_after_the_box),
         ("blocks pasted from the clipboard with Ctrl+V are calculated",
          blocks_pasted_from_the_clipboard_are_calculated),
+        ("the cell editor draws the text as the cell does", editor_draws_in_the_cell_font),
+        ("Delete and a paste reach every cell of a block however it was selected",
+         block_edits_reach_every_cell),
+        ("Ctrl+Shift+Tab and Ctrl+Tab as X delivers them", page_keys_as_x_delivers_them),
+        ("F9 calculates from inside a grid", f9_calculates),
     ]
 
 
