@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "network_file.h"
@@ -17,19 +18,29 @@ struct DualOptions {
     std::string network;
     std::string prefix;
     char32_t separator = U'.';
+    planar::NetworkFormat format = planar::NetworkFormat::kAuto;
 };
 
+std::string MatrixText(const planar::DualGraph& dual, bool weights, char32_t separator) {
+    std::ostringstream text;
+    planar::WriteDualMatrix(text, dual, weights, separator);
+    return std::move(text).str();
+}
+
 int RunDualCommand(const DualOptions& options) {
-    const NetworkDual networkDual = LoadNetworkDual(options.network, options.separator, std::cerr);
-    const DualMatrices matrices = MatricesOf(networkDual.dual, options.separator);
-    const std::string adjacency = FormatCellBlock(matrices.adjacency);
-    const std::string weights = FormatCellBlock(matrices.weights);
+    // Any number of faces: the matrices are written, not typed into the grids.
+    const NetworkDual networkDual = LoadNetworkDual(options.network, options.separator, std::cerr,
+                                                    planar::kAnyFaces, options.format);
+    const planar::DualGraph& dual = networkDual.dual;
     if (options.prefix.empty()) {
-        std::cout << adjacency << '\n' << weights << std::flush;
+        planar::WriteDualMatrix(std::cout, dual, false, options.separator);
+        std::cout << '\n';
+        planar::WriteDualMatrix(std::cout, dual, true, options.separator);
+        std::cout << std::flush;
         return kExitCompleted;
     }
-    WriteOutputFile(options.prefix + ".adjacency.tsv", adjacency);
-    WriteOutputFile(options.prefix + ".weights.tsv", weights);
+    WriteOutputFile(options.prefix + ".adjacency.tsv", MatrixText(dual, false, options.separator));
+    WriteOutputFile(options.prefix + ".weights.tsv", MatrixText(dual, true, options.separator));
     WriteOutputFile(options.prefix + ".faces.tsv", FormatCellBlock(FaceTable(networkDual)));
     return kExitCompleted;
 }
@@ -42,8 +53,10 @@ Command AddDualCommand(CLI::App& program) {
         "dual", "The dual of a planar network as the two matrices the window and estimate take");
     AddVersionFlag(*app);
     app->add_option("NETWORK", options->network,
-                    "Planar network, one edge \"u v [weight]\" per line (\"-\": standard input)")
+                    "Planar network: an edge list, one edge \"u v [weight]\" per line, or GraphML, "
+                    "GML or DOT (\"-\": standard input)")
         ->required();
+    AddInputFormatOption(*app, options->format);
     app->add_option("--output", options->prefix,
                     "Write PREFIX.adjacency.tsv, PREFIX.weights.tsv and PREFIX.faces.tsv "
                     "instead of printing the matrices")

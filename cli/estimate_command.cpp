@@ -8,6 +8,7 @@
 
 #include "estimate_run.h"
 #include "matrix_source.h"
+#include "network_file.h"
 #include "refusal.h"
 
 namespace dualcut::cli {
@@ -45,6 +46,7 @@ Command AddEstimateCommand(CLI::App& program) {
         ->type_name("P")
         ->allow_extra_args(false);
     AddMatrixSourceOptions(*app, options->source);
+    AddInputFormatOption(*app, options->source.format);
     AddSeparatorOption(*app, options->separator);
     app->add_option_function<std::string>(
            "--format",

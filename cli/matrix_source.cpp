@@ -17,7 +17,8 @@ void AddMatrixSourceOptions(CLI::App& app, MatrixSource& source) {
         app.add_option("WEIGHTS", source.weights,
                        "Edge weights of the dual, one row per line (\"-\": standard input)");
     app.add_option("--network", source.network,
-                   "Planar network as lines \"u v [weight]\", whose dual is used instead")
+                   "Planar network (an edge list \"u v [weight]\", GraphML, GML or DOT), whose "
+                   "dual is used instead")
         ->type_name("NETWORK")
         ->excludes(adjacency)
         ->excludes(weights);
@@ -25,7 +26,10 @@ void AddMatrixSourceOptions(CLI::App& app, MatrixSource& source) {
 
 DualMatrices LoadMatrices(const MatrixSource& source, char32_t separator, std::ostream& notes) {
     if (!source.network.empty())
-        return MatricesOf(LoadNetworkDual(source.network, separator, notes).dual, separator);
+        return MatricesOf(
+            LoadNetworkDual(source.network, separator, notes, planar::kMaxFaces, source.format)
+                .dual,
+            separator);
     if (source.adjacency.empty() || source.weights.empty())
         throw Refusal("expected ADJACENCY and WEIGHTS, or --network NETWORK");
     if (source.adjacency == "-" && source.weights == "-")

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "estimate_run.h"
+#include "network.h"
 
 // Where a command takes the dual's matrices from: two matrix files, or a network file whose
 // dual is derived on the way.
@@ -16,6 +17,7 @@ struct MatrixSource {
     std::string adjacency;  // paths, "-" for standard input
     std::string weights;
     std::string network;
+    planar::NetworkFormat format = planar::NetworkFormat::kAuto;  // of the network
 };
 
 // The positional ADJACENCY and WEIGHTS arguments, and --network NETWORK in their place.

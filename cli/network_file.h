@@ -2,25 +2,28 @@
 
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <ostream>
 #include <string>
 
 #include "cell_block.h"
-#include "dual_graph.h"
 #include "estimate_run.h"
-#include "network.h"
+#include "network_load.h"
 
 // A network file and the dual derived from it, in the forms the commands use.
 namespace dualcut::cli {
 
-struct NetworkDual {
-    planar::Network network;
-    planar::DualGraph dual;
-};
+using NetworkDual = planar::NetworkDual;
 
-// Reads the network at `path` ("-": standard input), writes its notes to `notes` and derives
-// its dual. Throws Refusal with the reader's or the checks' message.
-NetworkDual LoadNetworkDual(const std::string& path, char32_t separator, std::ostream& notes);
+// Reads the network at `path` ("-": standard input) in `format` (kAuto: by its extension),
+// writes its notes to `notes` and derives its dual of at most `maxFaces` vertices. Throws
+// Refusal with the reader's or the checks' message.
+NetworkDual LoadNetworkDual(const std::string& path, char32_t separator, std::ostream& notes,
+                            std::size_t maxFaces = planar::kMaxFaces,
+                            planar::NetworkFormat format = planar::NetworkFormat::kAuto);
+
+// --input-format FORMAT: how a network file is read when its extension does not say.
+void AddInputFormatOption(CLI::App& app, planar::NetworkFormat& format);
 
 // The dual's matrices as the grids take them: multiplicities, and reals with `separator`.
 DualMatrices MatricesOf(const planar::DualGraph& dual, char32_t separator);

@@ -41,8 +41,10 @@ void CheckConnected(const Network& network, const NetworkGraph& graph) {
     texts.reserve(sizes.size());
     for (std::size_t size : sizes)
         texts.push_back(std::to_string(size));
-    throw NetworkError(network.file + ": not connected: " + std::to_string(count) +
-                       " components of " + Listed(texts, " and ") + " vertices");
+    throw NetworkError(
+        network.file + ": not connected: " + std::to_string(count) + " components of " +
+            Listed(texts, " and ") + " vertices",
+        NetworkFault(NetworkProblem::kNotConnected, network.file).Counts(std::move(sizes)));
 }
 
 Embedding EmbedPlanar(const Network& network, const NetworkGraph& graph) {
@@ -71,19 +73,42 @@ Embedding EmbedPlanar(const Network& network, const NetworkGraph& graph) {
     texts.reserve(indices.size());
     for (std::size_t index : indices)
         texts.push_back(ShownEdge(network, network.edges[index]));
-    throw NetworkError(network.file + ": not planar: the edges " + Listed(texts, ", ") +
-                       " form a subdivision of " + (k5 ? "K5" : "K3,3"));
+    const char* kind = k5 ? "K5" : "K3,3";
+    const std::string what = network.file + ": not planar: the edges " + Listed(texts, ", ") +
+                             " form a subdivision of " + kind;
+    throw NetworkError(what, NetworkFault(NetworkProblem::kNotPlanar, network.file)
+                                 .Edges(std::move(texts))
+                                 .Values({kind}));
+}
+
+std::vector<std::size_t> Bridges(const Faces& faces) {
+    std::vector<std::size_t> bridges;
+    for (std::size_t i = 0; i < faces.sides.size(); ++i) {
+        if (faces.sides[i][0] == faces.sides[i][1]) bridges.push_back(i);
+    }
+    return bridges;
 }
 
 void CheckNoBridge(const Network& network, const Faces& faces) {
-    for (std::size_t i = 0; i < network.edges.size(); ++i) {
-        if (faces.sides[i][0] != faces.sides[i][1]) continue;
+    const std::vector<std::size_t> bridges = Bridges(faces);
+    if (bridges.empty()) return;
+    NetworkFault fault(NetworkProblem::kBridge, network.file);
+    std::vector<std::string> lines;
+    for (const std::size_t i : bridges) {
         const NetworkEdge& edge = network.edges[i];
-        throw NetworkError(network.file + ':' + std::to_string(edge.line) + ": " +
-                           ShownEdge(network, edge) +
-                           " is a bridge: its failure alone disconnects the network, which the "
-                           "estimate by cuts of 2 to 5 edges does not cover");
+        fault.lines.push_back(edge.line);
+        fault.edges.push_back(ShownEdge(network, edge));
+        lines.push_back(std::to_string(edge.line));
     }
+    const bool one = bridges.size() == 1;
+    const std::string where =
+        network.HasLines() ? network.file + ':' + Listed(lines, " and ") : network.file;
+    const std::string what = where + ": " + Listed(fault.edges, " and ") +
+                             (one ? " is a bridge: its failure alone disconnects"
+                                  : " are bridges: the failure of any one alone disconnects") +
+                             " the network, which the estimate by cuts of 2 to 5 edges does "
+                             "not cover";
+    throw NetworkError(what, std::move(fault));
 }
 
 }  // namespace dualcut::planar

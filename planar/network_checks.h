@@ -19,7 +19,11 @@ void CheckConnected(const Network& network, const NetworkGraph& graph);
 // subgraph (a subdivision of K5 or K3,3).
 Embedding EmbedPlanar(const Network& network, const NetworkGraph& graph);
 
-// An edge with the same face on both sides is a bridge: one failure disconnects the network.
+// The edges with the same face on both sides: the bridges, each of which alone disconnects the
+// network. In edge order.
+std::vector<std::size_t> Bridges(const Faces& faces);
+
+// Refuses a network with bridges, naming them all.
 void CheckNoBridge(const Network& network, const Faces& faces);
 
 }  // namespace dualcut::planar

@@ -2,6 +2,7 @@
 
 #include "network_faces.h"
 
+#include <boost/graph/boyer_myrvold_planar_test.hpp>
 #include <boost/graph/planar_face_traversal.hpp>
 
 namespace dualcut::planar {
@@ -37,6 +38,21 @@ Faces TraceFaces(const NetworkGraph& graph, const Embedding& embedding) {
     boost::planar_face_traversal(graph, embeddingMap, recorder,
                                  boost::get(boost::edge_index, graph));
     return faces;
+}
+
+std::optional<Faces> FacesOf(std::size_t vertices,
+                             const std::vector<std::pair<std::size_t, std::size_t>>& edges) {
+    NetworkGraph graph(vertices);
+    for (std::size_t i = 0; i < edges.size(); ++i)
+        boost::add_edge(edges[i].first, edges[i].second, i, graph);
+    Embedding embedding(vertices);
+    if (!boost::boyer_myrvold_planarity_test(
+            boost::boyer_myrvold_params::graph = graph,
+            boost::boyer_myrvold_params::embedding = boost::make_iterator_property_map(
+                embedding.begin(), boost::get(boost::vertex_index, graph)),
+            boost::boyer_myrvold_params::edge_index_map = boost::get(boost::edge_index, graph)))
+        return std::nullopt;
+    return TraceFaces(graph, embedding);
 }
 
 }  // namespace dualcut::planar

@@ -2,14 +2,13 @@
 
 #include "network_reader.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "errors.h"
-#include "numeric_text.h"
+#include "attribute_value.h"
 
 namespace dualcut::planar {
 namespace {
@@ -37,15 +36,41 @@ public:
         line = line.substr(0, line.find('#'));
         const std::vector<std::string_view> tokens = Tokens(line);
         if (tokens.empty()) return;
-        if (tokens.size() > 3) Fail(number, "expected \"u v [weight]\", found more");
-        if (tokens.size() < 2) Fail(number, "expected \"u v [weight]\", found one name");
+        if (!started_) {
+            started_ = true;
+            if (Header(tokens, number)) return;
+        }
+        const std::size_t fields = 2 + std::max<std::size_t>(columns_.size(), 1);
+        if (tokens.size() > fields)
+            Fail(number, "expected \"" + usage_ + "\", found more", NetworkProblem::kTooManyFields);
+        if (tokens.size() < 2)
+            Fail(number, "expected \"" + usage_ + "\", found one name", NetworkProblem::kOneName);
+        if (!columns_.empty() && tokens.size() < fields) {
+            NetworkFault fault = NetworkFault(NetworkProblem::kMissingValue, network_.file)
+                                     .Lines({number})
+                                     .Attribute(names_[tokens.size() - 2]);
+            throw NetworkError(Where(number) + ": expected \"" + usage_ + "\", found no " +
+                                   names_[tokens.size() - 2],
+                               std::move(fault));
+        }
         NetworkEdge edge;
         edge.line = number;
         edge.from = Vertex(tokens[0]);
         edge.to = Vertex(tokens[1]);
-        if (tokens.size() == 3) {
-            edge.weight = Weight(tokens[2], number);
-            edge.weightText = tokens[2];
+        for (std::size_t i = 2; i < tokens.size(); ++i) {
+            const Attribute attribute = columns_.empty() ? Attribute::kWeight : columns_[i - 2];
+            const std::string& name = columns_.empty() ? kWeightName : names_[i - 2];
+            const double value =
+                AttributeValue(tokens[i], attribute, name, separator_, Where(number),
+                               NetworkFault(NetworkProblem::kOther, network_.file).Lines({number}));
+            if (attribute == Attribute::kWeight) {
+                edge.weight = value;
+                edge.weightText = tokens[i];
+            } else if (attribute == Attribute::kQ) {
+                edge.q = value;
+            } else {
+                edge.rate = value;
+            }
         }
         if (edge.from == edge.to) {
             network_.notes.push_back(Where(number) + ": self-loop at " +
@@ -56,17 +81,54 @@ public:
     }
 
     Network Finish() {
-        if (network_.edges.empty()) throw NetworkError(network_.file + ": no edges");
+        if (network_.edges.empty()) {
+            throw NetworkError(network_.file + ": no edges",
+                               NetworkFault(NetworkProblem::kNoEdges, network_.file));
+        }
+        network_.x.assign(network_.vertices.size(), std::nan(""));
+        network_.y = network_.x;
         return std::move(network_);
     }
 
 private:
+    inline static const std::string kWeightName = "weight";
+
+    // A first line "u v" followed by attribute names names the columns of every line after it.
+    bool Header(const std::vector<std::string_view>& tokens, std::size_t number) {
+        if (tokens.size() < 3) return false;
+        std::vector<Attribute> columns;
+        for (std::size_t i = 2; i < tokens.size(); ++i) {
+            const Attribute attribute = AttributeNamed(tokens[i]);
+            if (attribute != Attribute::kWeight && attribute != Attribute::kQ &&
+                attribute != Attribute::kRate)
+                return false;
+            if (std::find(columns.begin(), columns.end(), attribute) != columns.end()) {
+                throw NetworkError(
+                    Where(number) + ": the header names " + std::string(tokens[i]) + " twice",
+                    NetworkFault(NetworkProblem::kMalformed, network_.file)
+                        .Lines({number})
+                        .Attribute(std::string(tokens[i])));
+            }
+            columns.push_back(attribute);
+            names_.emplace_back(tokens[i]);
+        }
+        columns_ = std::move(columns);
+        usage_.clear();
+        for (const std::string_view token : tokens) {
+            if (!usage_.empty()) usage_ += ' ';
+            usage_ += token;
+        }
+        return true;
+    }
+
     std::string Where(std::size_t number) const {
         return network_.file + ':' + std::to_string(number);
     }
 
-    [[noreturn]] void Fail(std::size_t number, const std::string& what) const {
-        throw NetworkError(Where(number) + ": " + what);
+    [[noreturn]] void Fail(std::size_t number, const std::string& what,
+                           NetworkProblem problem) const {
+        throw NetworkError(Where(number) + ": " + what,
+                           NetworkFault(problem, network_.file).Lines({number}));
     }
 
     std::size_t Vertex(std::string_view name) {
@@ -75,23 +137,13 @@ private:
         return it->second;
     }
 
-    double Weight(std::string_view text, std::size_t number) const {
-        const std::string shown = ShownName(std::string(text));
-        Extended value = 0;
-        try {
-            value = TextToReal(text, separator_);
-        } catch (const ConversionError&) {
-            Fail(number, "the weight " + shown + " is not a real");
-        }
-        // The weight matrix holds 64-bit reals.
-        if (std::fabs(value) > std::numeric_limits<double>::max())
-            Fail(number, "the weight " + shown + " is out of range");
-        return static_cast<double>(value);
-    }
-
     char32_t separator_;
     Network network_;
     std::unordered_map<std::string, std::size_t> index_;
+    bool started_ = false;
+    std::vector<Attribute> columns_;  // empty: "u v [weight]"
+    std::vector<std::string> names_;  // the columns as the header writes them
+    std::string usage_ = "u v [weight]";
 };
 
 }  // namespace

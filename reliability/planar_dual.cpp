@@ -2,31 +2,15 @@
 
 #include "planar_dual.h"
 
-#include <boost/graph/adjacency_list.hpp>
-#include <boost/graph/boyer_myrvold_planar_test.hpp>
-#include <boost/graph/planar_face_traversal.hpp>
-#include <boost/property_map/property_map.hpp>
 #include <limits>
 #include <numeric>
+#include <utility>
 #include <vector>
+
+#include "network_faces.h"
 
 namespace dualcut {
 namespace {
-
-using Graph =
-    boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
-                          boost::property<boost::edge_index_t, std::size_t>>;
-using EdgeDescriptor = boost::graph_traits<Graph>::edge_descriptor;
-
-// Records, for every edge, the faces met on its two sides; faces are numbered from 1.
-struct FaceSides : public boost::planar_face_traversal_visitor {
-    std::vector<std::vector<std::size_t>>* sides = nullptr;
-    boost::property_map<Graph, boost::edge_index_t>::type index;
-    std::size_t faces = 0;
-
-    void begin_face() { ++faces; }
-    void next_edge(EdgeDescriptor e) { (*sides)[boost::get(index, e)].push_back(faces); }
-};
 
 std::size_t Find(std::vector<std::size_t>& parent, std::size_t v) {
     while (parent[v] != v)
@@ -57,37 +41,24 @@ std::optional<FailureGraph> PlanarDual(const FailureGraph& dual) {
         std::size_t count = 0;
         for (std::size_t v = 0; v < n; ++v)
             if (Find(parent, v) == component) local[v] = count++;
-        for (std::size_t e = 0; e < dual.edges.size(); ++e)
-            if (local[dual.edges[e].u] != kOutside) edges.push_back(e);
-        if (edges.empty()) continue;
-
-        Graph g(count);
-        for (std::size_t k = 0; k < edges.size(); ++k) {
-            const FailureEdge& e = dual.edges[edges[k]];
-            boost::add_edge(local[e.u], local[e.v], k, g);
+        std::vector<std::pair<std::size_t, std::size_t>> ends;
+        for (std::size_t e = 0; e < dual.edges.size(); ++e) {
+            if (local[dual.edges[e].u] == kOutside) continue;
+            edges.push_back(e);
+            ends.emplace_back(local[dual.edges[e].u], local[dual.edges[e].v]);
         }
-        std::vector<std::vector<EdgeDescriptor>> embedding(count);
-        const auto embedding_map = boost::make_iterator_property_map(
-            embedding.begin(), boost::get(boost::vertex_index, g));
-        if (!boost::boyer_myrvold_planarity_test(
-                boost::boyer_myrvold_params::graph = g,
-                boost::boyer_myrvold_params::embedding = embedding_map))
-            return std::nullopt;
+        if (edges.empty()) continue;
+        const std::optional<planar::Faces> faces = planar::FacesOf(count, ends);
+        if (!faces) return std::nullopt;
 
-        std::vector<std::vector<std::size_t>> sides(edges.size());
-        FaceSides visitor;
-        visitor.sides = &sides;
-        visitor.index = boost::get(boost::edge_index, g);
-        boost::planar_face_traversal(g, embedding_map, visitor);
-
-        // Face 1 of each component is the shared vertex 0; its other faces are new vertices.
+        // Face 0 of each component is the shared vertex 0; its other faces are new vertices.
         const std::size_t base = network.vertices - 1;
-        network.vertices += visitor.faces - 1;
-        const auto vertex = [base](std::size_t face) { return face == 1 ? 0 : base + face - 1; };
+        network.vertices += faces->edges.size() - 1;
+        const auto vertex = [base](std::size_t face) { return face == 0 ? 0 : base + face; };
         for (std::size_t k = 0; k < edges.size(); ++k) {
-            const std::vector<std::size_t>& s = sides[k];
-            if (s.size() != 2 || s[0] == s[1]) continue;
-            network.edges.push_back({vertex(s[0]), vertex(s[1]), dual.edges[edges[k]].weight});
+            const auto [a, b] = faces->sides[k];
+            if (a == b) continue;
+            network.edges.push_back({vertex(a), vertex(b), dual.edges[edges[k]].weight});
         }
     }
     return network;

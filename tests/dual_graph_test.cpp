@@ -193,6 +193,66 @@ TEST(DualGraph, Refusals) {
         EXPECT_EQ(RefusalOf(c.text), c.message) << c.name;
 }
 
+NetworkFault FaultOf(const std::string& text) {
+    try {
+        DualOfText(text);
+    } catch (const NetworkError& e) {
+        return e.Fault();
+    }
+    return {};
+}
+
+// The items a caller phrases its own message from, apart from the English line.
+TEST(DualGraph, RefusalsNameTheirItemsApart) {
+    using P = NetworkProblem;
+    using Lines = std::vector<std::size_t>;
+    using Texts = std::vector<std::string>;
+    const struct {
+        const char* text;
+        P problem;
+        Lines lines;
+        Texts edges;
+        Texts values;
+        Lines counts;
+        const char* attribute;
+    } cases[] = {
+        {"a b 1 2\n", P::kTooManyFields, {1}, {}, {}, {}, ""},
+        {"a b\nc\n", P::kOneName, {2}, {}, {}, {}, ""},
+        {"a b\nb a one\n", P::kNotANumber, {2}, {}, {"one"}, {}, "weight"},
+        {"a b 1e400\n", P::kOutOfRange, {1}, {}, {"1e400"}, {}, "weight"},
+        {"a a\n", P::kNoEdges, {}, {}, {}, {}, ""},
+        {"a b\nb c\nc a\nd e\ne f\nf g\ng d\n", P::kNotConnected, {}, {}, {}, {4, 3}, ""},
+        {"a b\nb c\nc a\nc d\n", P::kBridge, {4}, {"c-d"}, {}, {}, ""},
+        {"a b 1\nb c 2.50\nc a 1\n",
+         P::kConflictingWeights,
+         {1, 2},
+         {"a-b", "b-c"},
+         {"1", "2.50"},
+         {},
+         ""},
+    };
+    for (const auto& c : cases) {
+        const NetworkFault fault = FaultOf(c.text);
+        EXPECT_EQ(fault.problem, c.problem) << c.text;
+        EXPECT_EQ(fault.file, "net") << c.text;
+        EXPECT_EQ(fault.lines, c.lines) << c.text;
+        EXPECT_EQ(fault.edges, c.edges) << c.text;
+        EXPECT_EQ(fault.values, c.values) << c.text;
+        EXPECT_EQ(fault.counts, c.counts) << c.text;
+        EXPECT_EQ(fault.attribute, c.attribute) << c.text;
+    }
+
+    std::string k33;
+    for (const char* a : {"a1", "a2", "a3"}) {
+        for (const char* b : {"b1", "b2", "b3"})
+            k33 += std::string(a) + ' ' + b + '\n';
+    }
+    const NetworkFault nonPlanar = FaultOf(k33);
+    EXPECT_EQ(nonPlanar.problem, P::kNotPlanar);
+    EXPECT_EQ(nonPlanar.edges.size(), 9u);
+    EXPECT_EQ(nonPlanar.values, Texts{"K3,3"});
+}
+
 std::string Wheel(int spokes) {
     std::string text;
     for (int i = 0; i < spokes; ++i) {
@@ -206,6 +266,8 @@ TEST(DualGraph, TakesAHundredFacesAndNoMore) {
     EXPECT_EQ(DualOfText(Wheel(99)).order, 100u);
     EXPECT_EQ(RefusalOf(Wheel(100)), "net: 101 faces, but the dual can have at most 100 vertices");
     EXPECT_EQ(RefusalOf(Grid(11)), "net: 101 faces, but the dual can have at most 100 vertices");
+    EXPECT_EQ(FaultOf(Wheel(100)).counts, (std::vector<std::size_t>{101, 100}));
+    EXPECT_EQ(FaultOf(Wheel(100)).problem, NetworkProblem::kTooManyFaces);
 }
 
 TEST(DualGraph, LongNamesAreShortenedInMessages) {

@@ -60,7 +60,7 @@ void BM_Dual(benchmark::State& state, int which) {
     for (auto _ : state) {
         const planar::DualGraph dual = planar::DualOf(planar::ReadNetwork(text, "net", '.'));
         if (dual.order != 100) state.SkipWithError("not 100 faces");
-        benchmark::DoNotOptimize(dual.multiplicity.data());
+        benchmark::DoNotOptimize(dual.bundles.data());
     }
 }
 BENCHMARK_CAPTURE(BM_Dual, grid_10x12, kGrid)->Unit(benchmark::kMillisecond);

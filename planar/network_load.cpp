@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "network_load.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "network_formats.h"
+#include "numeric_text.h"
+
+namespace dualcut::planar {
+
+NetworkDual LoadNetworkDual(std::string_view text, const std::string& file, char32_t separator,
+                            const NoteSink& notes, std::size_t maxFaces, NetworkFormat format) {
+    Network network = ReadNetworkAs(text, file, format, separator);
+    if (std::any_of(network.edges.begin(), network.edges.end(),
+                    [](const NetworkEdge& edge) { return edge.q || edge.rate; })) {
+        network.notes.push_back(network.file +
+                                ": the edges' own failure probabilities and rates are not part "
+                                "of the dual, whose weights multiply one p");
+    }
+    if (notes) {
+        for (const std::string& note : network.notes)
+            notes(note);
+    }
+    DualGraph dual = DualOf(network, maxFaces);
+    return {std::move(network), std::move(dual)};
+}
+
+NetworkDual LoadNetworkDualFile(const std::string& path, char32_t separator, const NoteSink& notes,
+                                std::size_t maxFaces, NetworkFormat format) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in.is_open()) text.assign(std::istreambuf_iterator<char>(in), {});
+    if (!in.is_open() || in.bad()) {
+        throw NetworkError(path + ": cannot be read",
+                           NetworkFault(NetworkProblem::kUnreadable, path));
+    }
+    return LoadNetworkDual(text, path, separator, notes, maxFaces, format);
+}
+
+DualTexts DualMatrixTexts(const DualGraph& dual, char32_t separator) {
+    DualTexts texts;
+    texts.adjacency.reserve(dual.order);
+    texts.weights.reserve(dual.order);
+    for (std::size_t i = 0; i < dual.order; ++i) {
+        auto& adjacency = texts.adjacency.emplace_back();
+        auto& weights = texts.weights.emplace_back();
+        adjacency.reserve(dual.order);
+        weights.reserve(dual.order);
+        for (std::size_t j = 0; j < dual.order; ++j) {
+            adjacency.push_back(IntToText(dual.Multiplicity(i, j)));
+            weights.push_back(RealToText(dual.Weight(i, j), separator));
+        }
+    }
+    return texts;
+}
+
+void WriteDualMatrix(std::ostream& out, const DualGraph& dual, bool weights, char32_t separator) {
+    // Each row's nonzero cells, by column.
+    std::vector<std::vector<std::pair<std::size_t, const DualGraph::Bundle*>>> rows(dual.order);
+    for (const DualGraph::Bundle& bundle : dual.bundles) {
+        rows[bundle.a].emplace_back(bundle.b, &bundle);
+        rows[bundle.b].emplace_back(bundle.a, &bundle);
+    }
+    std::string line;
+    for (auto& row : rows) {
+        std::sort(row.begin(), row.end());
+        line.clear();
+        std::size_t next = 0;
+        for (const auto& [column, bundle] : row) {
+            for (; next < column; ++next)
+                line += next == 0 ? "0" : "\t0";
+            if (next > 0) line += '\t';
+            line +=
+                weights ? RealToText(bundle->weight, separator) : IntToText(bundle->multiplicity);
+            ++next;
+        }
+        for (; next < dual.order; ++next)
+            line += next == 0 ? "0" : "\t0";
+        line += '\n';
+        out << line;
+    }
+}
+
+TextRows FaceRows(const NetworkDual& networkDual) {
+    const Network& network = networkDual.network;
+    TextRows rows{{"face", "line", "from", "to"}};
+    for (std::size_t face = 0; face < networkDual.dual.faces.size(); ++face) {
+        for (const std::size_t index : networkDual.dual.faces[face]) {
+            const NetworkEdge& edge = network.edges[index];
+            rows.push_back({std::to_string(face + 1), std::to_string(edge.line),
+                            network.vertices[edge.from], network.vertices[edge.to]});
+        }
+    }
+    return rows;
+}
+
+}  // namespace dualcut::planar

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "network.h"
+
+// Networks kept by other programs, read through the libraries made for their formats. Vertex
+// names come from labels (ids where a label is missing or shared), edge attributes weight,
+// q (or p) and rate, vertex attributes x and y. Direction is ignored. Each throws NetworkError
+// naming `file`, and the element and attribute at fault.
+namespace dualcut::planar {
+
+// GraphML: the first <graph>, its <key> declarations and their defaults. Parsed by
+// Boost.PropertyTree's XML parser, the one Boost.Graph's read_graphml uses, which never
+// expands entities beyond XML's five or fetches anything.
+Network ReadGraphml(std::string_view text, const std::string& file);
+
+// DOT, by Boost.Graph's read_graphviz parser: subgraphs, edge chains and default attributes as
+// Graphviz reads them; a vertex position also from "pos" ("x,y").
+Network ReadDot(std::string_view text, const std::string& file);
+
+// GML, by igraph's reader: node ids and labels, attributes at the top of node and edge.
+Network ReadGml(std::string_view text, const std::string& file);
+
+}  // namespace dualcut::planar

@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "network_formats.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "dual_graph.h"
+#include "network_load.h"
+#include "network_reader.h"
+#include "structured_readers.h"
+
+namespace dualcut::planar {
+namespace {
+
+std::string Fixture(const std::string& name) {
+    std::ifstream in(std::string(DUALCUT_FIXTURES) + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Each edge as its two end names in order, q and weight: what a network means, whatever the
+// order its file keeps.
+using EdgeMeaning = std::tuple<std::string, std::string, double, double>;
+
+std::vector<EdgeMeaning> Meaning(const Network& network) {
+    std::vector<EdgeMeaning> edges;
+    for (const NetworkEdge& edge : network.edges) {
+        std::string a = network.vertices[edge.from];
+        std::string b = network.vertices[edge.to];
+        if (b < a) std::swap(a, b);
+        edges.emplace_back(a, b, edge.q.value_or(-1), edge.weight);
+    }
+    std::sort(edges.begin(), edges.end());
+    return edges;
+}
+
+std::vector<std::size_t> FaceSizes(const DualGraph& dual) {
+    std::vector<std::size_t> sizes;
+    for (const auto& face : dual.faces)
+        sizes.push_back(face.size());
+    std::sort(sizes.begin(), sizes.end());
+    return sizes;
+}
+
+// The same grid, with q, weight and positions, saved by networkx (GraphML, GML), laid out by
+// Graphviz's neato (DOT) and written as an edge list with a header.
+TEST(NetworkFormats, EachFormatReadsTheSameGrid) {
+    const Network list =
+        ReadNetworkAs(Fixture("grid-3x3.txt"), "grid.txt", NetworkFormat::kAuto, '.');
+    ASSERT_EQ(list.edges.size(), 12u);
+    EXPECT_EQ(list.edges[3].q, 0.003);
+    EXPECT_EQ(list.edges[3].weight, 2.0);
+    const DualGraph listDual = DualOf(list);
+    for (const char* file :
+         {"grid-3x3.networkx.graphml", "grid-3x3.networkx.gml", "grid-3x3.neato.dot"}) {
+        const Network network = ReadNetworkAs(Fixture(file), file, NetworkFormat::kAuto, '.');
+        EXPECT_EQ(Meaning(network), Meaning(list)) << file;
+        EXPECT_EQ(FaceSizes(DualOf(network)), FaceSizes(listDual)) << file;
+        ASSERT_EQ(network.x.size(), 9u) << file;
+        for (std::size_t v = 0; v < 9; ++v) {
+            EXPECT_FALSE(std::isnan(network.x[v]) || std::isnan(network.y[v])) << file;
+        }
+    }
+    // networkx keeps the positions it was given: column and row.
+    const Network graphml = ReadGraphml(Fixture("grid-3x3.networkx.graphml"), "g.graphml");
+    for (std::size_t v = 0; v < 9; ++v) {
+        const std::string& name = graphml.vertices[v];
+        EXPECT_EQ(graphml.x[v], name[1] - '1') << name;
+        EXPECT_EQ(graphml.y[v], name[0] - 'a') << name;
+    }
+}
+
+TEST(NetworkFormats, ChosenByExtensionOrByName) {
+    EXPECT_EQ(FormatOfFile("dir.d/net.GraphML"), NetworkFormat::kGraphml);
+    EXPECT_EQ(FormatOfFile("net.gv"), NetworkFormat::kDot);
+    EXPECT_EQ(FormatOfFile("net.gml"), NetworkFormat::kGml);
+    EXPECT_EQ(FormatOfFile("dir.gml/net"), NetworkFormat::kEdgeList);
+    EXPECT_EQ(FormatOfFile("standard input"), NetworkFormat::kEdgeList);
+    const Network dot = ReadNetworkAs("graph { a -- b -- c -- a }", "-", NetworkFormat::kDot, '.');
+    EXPECT_EQ(dot.edges.size(), 3u);
+}
+
+TEST(NetworkFormats, NamesFromLabelsUnlessMissingOrShared) {
+    const Network gml = ReadGml(
+        "graph [ node [ id 1 label \"x\" ] node [ id 2 label \"y\" ] node [ id 3 label \"y\" ]\n"
+        "  node [ id 4 ] edge [ source 1 target 2 ] edge [ source 2 target 3 ]\n"
+        "  edge [ source 3 target 4 ] edge [ source 4 target 1 ] ]",
+        "n.gml");
+    EXPECT_EQ(gml.vertices, (std::vector<std::string>{"x", "2", "3", "4"}));
+    const Network dot = ReadDot(
+        "digraph { node [label=\"\\N\"]; a [label=Alpha]; a -> b [q=0]; b -> c [q=0.5]; c -> a "
+        "[q=1] }",
+        "n.dot");
+    EXPECT_EQ(dot.vertices, (std::vector<std::string>{"Alpha", "b", "c"}));
+    ASSERT_EQ(dot.edges.size(), 3u);
+    EXPECT_EQ(dot.edges[2].q, 1.0);
+}
+
+std::string Refusal(std::string_view text, const std::string& file) {
+    try {
+        ReadNetworkAs(text, file, NetworkFormat::kAuto, '.');
+    } catch (const NetworkError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+std::string GraphmlEdges(const std::string& keys, const std::string& edges) {
+    return "<?xml version='1.0'?><graphml>" + keys +
+           "<graph edgedefault='undirected'><node id='a'/><node id='b'/><node id='c'/>" + edges +
+           "</graph></graphml>";
+}
+
+TEST(NetworkFormats, BadAttributesAreNamed) {
+    const std::string q = "<key id='d0' for='edge' attr.name='q' attr.type='double'/>";
+    const struct {
+        std::string file;
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"n.graphml",
+         GraphmlEdges(q, "<edge source='a' target='b'><data key='d0'>1.5</data></edge>"),
+         "n.graphml: edge a-b: the q 1.5 is not a probability from 0 to 1"},
+        {"n.graphml",
+         GraphmlEdges(q,
+                      "<edge source='a' target='b'><data key='d0'>0.1</data></edge>"
+                      "<edge source='b' target='c'/>"),
+         "n.graphml: edge b-c has no q, which other edges have"},
+        {"n.graphml",
+         GraphmlEdges("<key id='w' for='all' attr.name='weight'><default>x</default></key>",
+                      "<edge source='a' target='b'/>"),
+         "n.graphml: edge a-b: the weight x is not a real"},
+        {"n.graphml",
+         GraphmlEdges(
+             "<key id='k' for='node' attr.name='x'/>",
+             "<edge source='a' target='b'/><node id='d'><data key='k'>1e999</data></node>"),
+         "n.graphml: node d: the x 1e999 is out of range"},
+        {"n.dot", "graph { a -- b [rate=-2]; b -- c [rate=1] }",
+         "n.dot: edge a-b: the rate -2 is negative"},
+        {"n.dot", "graph { a -- b [p=0.5]; b -- c [q=0.25]; c -- a }",
+         "n.dot: edge c-a has no p, which other edges have"},
+        {"n.gml", "graph [ node [ id 1 ] node [ id 2 ] edge [ source 1 target 2 q \"half\" ] ]",
+         "n.gml: edge 1-2: the q half is not a real"},
+        {"n.txt", "u v q\na b 0.5\nb c 2\n", "n.txt:3: the q 2 is not a probability from 0 to 1"},
+        {"n.txt", "u v rate weight\na b 1\n",
+         "n.txt:2: expected \"u v rate weight\", found no weight"},
+        {"n.txt", "u v q\na b 0.5 1\n", "n.txt:2: expected \"u v q\", found more"},
+        {"n.txt", "u v q p\n", "n.txt:1: the header names p twice"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Refusal(c.text, c.file), c.message) << c.text;
+}
+
+std::string Repeated(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
+TEST(NetworkFormats, MalformedFilesAreRefusedWithTheParsersWords) {
+    const struct {
+        std::string file;
+        std::string text;
+        std::string start;
+    } cases[] = {
+        {"n.graphml", "<graphml><graph>", "n.graphml: not XML: "},
+        {"n.graphml", "<other/>", "n.graphml: no <graphml> element"},
+        {"n.graphml", "<graphml><graph><edge source='a'/></graph></graphml>",
+         "n.graphml: a <edge> without target"},
+        {"n.dot", "graph { a -- }", "n.dot: not DOT: "},
+        {"n.dot", "graph { a -> b }", "n.dot: not DOT: "},
+        {"n.gml", "graph [ node [ id 1 ", "n.gml: not GML: "},
+        {"n.gml", "", "n.gml: not GML: empty"},
+        {"n.graphml", "<graphml>" + Repeated("<graph>", 1000),
+         "n.graphml: elements nested 1001 deep"},
+        {"n.gml", "graph " + std::string(500, '['), "n.gml: lists nested 500 deep"},
+    };
+    for (const auto& c : cases) {
+        const std::string message = Refusal(c.text, c.file);
+        EXPECT_TRUE(message.starts_with(c.start)) << c.text << "\n" << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+// Boost's XML parser knows XML's five entities and nothing else: a document type that would
+// pull in a file, or expand a little text into gigabytes, reads as plain text or is refused.
+TEST(NetworkFormats, GraphmlEntitiesAreNeverExpanded) {
+    const std::string doctype =
+        "<?xml version='1.0'?><!DOCTYPE graphml [<!ENTITY file SYSTEM '/etc/passwd'>"
+        "<!ENTITY a 'aaaaaaaaaa'><!ENTITY b '&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;'>]>";
+    const std::string body =
+        "<graphml><key id='l' for='node' attr.name='label'/><graph>"
+        "<node id='n1'><data key='l'>&file;</data></node><node id='n2'><data key='l'>&b;</data>"
+        "</node><node id='n3'/><edge source='n1' target='n2'/><edge source='n2' target='n3'/>"
+        "<edge source='n3' target='n1'/></graph></graphml>";
+    try {
+        const Network network = ReadGraphml(doctype + body, "n.graphml");
+        for (const std::string& name : network.vertices) {
+            EXPECT_EQ(name.find("root"), std::string::npos) << name;
+            EXPECT_LT(name.size(), 20u) << name;
+        }
+    } catch (const NetworkError& e) {
+        EXPECT_EQ(e.Fault().problem, NetworkProblem::kMalformed) << e.what();
+    }
+}
+
+TEST(NetworkFormats, BridgesAreAllNamedAndUnequalWeightsKeptUntilTheDual) {
+    // A triangle with a pendant path: two bridges; a ring of unequal weights.
+    const Network pendant = ReadNetwork("a b\nb c\nc a\nc d\nd e\n", "n", '.');
+    try {
+        DualOf(pendant);
+        ADD_FAILURE() << "bridges taken";
+    } catch (const NetworkError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "n:4 and 5: c-d and d-e are bridges: the failure of any one alone disconnects "
+                  "the network, which the estimate by cuts of 2 to 5 edges does not cover");
+        EXPECT_EQ(e.Fault().lines, (std::vector<std::size_t>{4, 5}));
+        EXPECT_EQ(e.Fault().edges, (std::vector<std::string>{"c-d", "d-e"}));
+    }
+    const Network ring = ReadNetwork("a b 1\nb c 2\nc a 3\n", "n", '.');
+    EXPECT_EQ(ring.edges.size(), 3u);
+    const Network dot =
+        ReadDot("graph { a -- b [weight=1]; b -- c [weight=2]; c -- a [weight=1] }", "n.dot");
+    try {
+        DualOf(dot);
+        ADD_FAILURE() << "unequal weights across two faces taken";
+    } catch (const NetworkError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "n.dot: a-b (weight 1) and b-c (weight 2) separate the same two faces, whose "
+                  "dual edges take one weight");
+    }
+}
+
+std::string Grid(int side) {
+    std::string text;
+    auto name = [](int r, int c) { return std::to_string(r) + "_" + std::to_string(c); };
+    for (int r = 0; r < side; ++r) {
+        for (int c = 0; c < side; ++c) {
+            if (c + 1 < side) text += name(r, c) + ' ' + name(r, c + 1) + '\n';
+            if (r + 1 < side) text += name(r, c) + ' ' + name(r + 1, c) + '\n';
+        }
+    }
+    return text;
+}
+
+TEST(NetworkFormats, DualOfAnySizeIsWrittenAsTheGridsWouldHoldIt) {
+    const Network network = ReadNetwork(Grid(12), "n", '.');
+    const DualGraph dual = DualOf(network, kAnyFaces);
+    EXPECT_EQ(dual.order, 122u);
+    std::ostringstream written;
+    WriteDualMatrix(written, dual, false, ',');
+    written << '\n';
+    WriteDualMatrix(written, dual, true, ',');
+    const DualTexts texts = DualMatrixTexts(dual, ',');
+    std::string expected;
+    for (const TextRows* rows : {&texts.adjacency, &texts.weights}) {
+        if (!expected.empty()) expected += '\n';
+        for (const auto& row : *rows) {
+            for (std::size_t j = 0; j < row.size(); ++j) {
+                if (j > 0) expected += '\t';
+                expected += row[j];
+            }
+            expected += '\n';
+        }
+    }
+    EXPECT_EQ(written.str(), expected);
+}
+
+}  // namespace
+}  // namespace dualcut::planar
