@@ -125,6 +125,10 @@ void GridCommands::Paste(const QString& text) {
     undo_->push(new CellTextsCommand(grid_, *block, std::move(after)));
 }
 
+void GridCommands::Replace(const CellRect& block, std::vector<QString> texts) {
+    undo_->push(new CellTextsCommand(grid_, block, std::move(texts)));
+}
+
 void GridCommands::SelectAll() {
     const int first = grid_.FixedRows();
     const int size = std::min(grid_.RowCount(), grid_.ColCount()) - first;
@@ -192,6 +196,8 @@ QMenu* GridCommands::ContextMenu() {
     })->setEnabled(undo_->canRedo());
     menu->addSeparator();
     add("Выделить всё", {QKeySequence(kSelectAllKey)}, [this] { SelectAll(); });
+    menu->addSeparator();
+    add("Открыть сеть…", {QKeySequence::Open}, [this] { emit OpenNetworkRequested(); });
     return menu;
 }
 

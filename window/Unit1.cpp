@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -14,7 +16,10 @@
 #include "error_box.h"
 #include "errors.h"
 #include "full_text_hint.h"
+#include "grid_commands.h"
 #include "matrix_store.h"
+#include "network_load.h"
+#include "network_message.h"
 #include "numeric_text.h"
 #include "run_estimate.h"
 #include "ui_Unit1.h"
@@ -42,6 +47,18 @@ const QString kMeaningC = QStringLiteral(
 const QString kMeaningP =
     QStringLiteral("P = C·pᴰ — оценка вероятности того, что граф станет несвязным.");
 const QString kNoCycle = QStringLiteral("Пусто: в двойственном графе нет цикла длины от 2 до 5.");
+const QString kNetworkFiles = QStringLiteral(
+    "Сети (*.txt *.tsv *.csv *.edges *.graphml *.xml *.gml *.dot *.gv);;Все файлы (*)");
+
+// Row by row, as the grid's block commands take them.
+std::vector<QString> CellTexts(const planar::TextRows& rows) {
+    std::vector<QString> texts;
+    for (const auto& row : rows)
+        for (const std::string& cell : row)
+            texts.push_back(QString::fromStdString(cell));
+    return texts;
+}
+
 const QString kEstimateTooLarge = QStringLiteral("Пусто: оценка C·pᴰ равна 1 или больше.");
 
 // A page chord: the direction it turns, 0 for any other key, and whether it leaves the pages
@@ -119,6 +136,34 @@ void TForm1::BitBtn2Click() {
     }
 }
 
+void TForm1::OpenNetwork() {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть сеть"),
+                                                      QString(), kNetworkFiles);
+    if (!path.isEmpty()) OpenNetworkFile(path);
+}
+
+bool TForm1::OpenNetworkFile(const QString& path) {
+    bool opened = false;
+    RunGuarded([&] {
+        planar::DualTexts texts;
+        try {
+            const planar::NetworkDual loaded =
+                planar::LoadNetworkDualFile(QFile::encodeName(path).toStdString(), separator_);
+            texts = planar::DualMatrixTexts(loaded.dual, separator_);
+        } catch (const planar::NetworkError& error) {
+            ShowErrorBox(NetworkMessage(error));
+            return;
+        }
+        const int n = static_cast<int>(texts.adjacency.size());
+        ui_->Edit1->setText(QString::number(n));
+        SetUpGrids();
+        ui_->SG1->Commands().Replace(CellRect{1, 1, n, n}, CellTexts(texts.adjacency));
+        ui_->SG2->Commands().Replace(CellRect{1, 1, n, n}, CellTexts(texts.weights));
+        opened = true;
+    });
+    return opened;
+}
+
 void TForm1::SetUpGrids() {
     const std::int32_t n = TextToInt(ui_->Edit1->text().toStdString());
     if (n > MaxN) throw Error(kOrderTooLargeMessage);
@@ -145,6 +190,9 @@ void TForm1::AddKeys() {
     new QShortcut(QKeySequence(Qt::Key_F9), this, this, [this] {
         if (ui_->BitBtn2->isEnabled()) ui_->BitBtn2->click();
     });
+    new QShortcut(QKeySequence::Open, this, this, &TForm1::OpenNetwork);
+    for (TStringGrid* grid : {ui_->SG1, ui_->SG2})
+        connect(&grid->Commands(), &GridCommands::OpenNetworkRequested, this, &TForm1::OpenNetwork);
     qApp->installEventFilter(this);
 }
 

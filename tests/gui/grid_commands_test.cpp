@@ -329,7 +329,7 @@ private slots:
         for (const QAction* action : menu->actions())
             if (!action->isSeparator()) entries << action->text();
         QCOMPARE(entries, (QStringList{"Вырезать", "Копировать", "Вставить", "Очистить", "Отменить",
-                                       "Повторить", "Выделить всё"}));
+                                       "Повторить", "Выделить всё", "Открыть сеть…"}));
         for (const QAction* action : menu->actions())
             QVERIFY(action->isSeparator() || !action->shortcut().isEmpty());
         delete menu;
