@@ -106,17 +106,6 @@ public:
         editor->setFrame(false);
         // The grid's menu, not the line edit's own: one menu wherever the click lands.
         editor->setContextMenuPolicy(Qt::NoContextMenu);
-        // Under X the window's style sheet, not the grid's, reaches the line edit's text; a
-        // style sheet of its own gives it the font the cell is drawn in.
-        const QFont cellFont = parent->font();
-        const QString size = cellFont.pixelSize() > 0
-                                 ? QStringLiteral("%1px").arg(cellFont.pixelSize())
-                                 : QStringLiteral("%1pt").arg(cellFont.pointSizeF());
-        editor->setStyleSheet(QStringLiteral("QLineEdit { font-family: \"%1\"; font-size: %2; "
-                                             "font-weight: %3; font-style: %4; }")
-                                  .arg(cellFont.family(), size)
-                                  .arg(cellFont.weight())
-                                  .arg(cellFont.italic() ? "italic" : "normal"));
         auto* self = const_cast<CellDelegate*>(this);  // createEditor() is const, signals are not
         connect(editor, &QLineEdit::textChanged, self,
                 [self, editor] { emit self->commitData(editor); });

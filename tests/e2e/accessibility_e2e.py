@@ -165,19 +165,6 @@ class Screenshot:
         red, green, blue = (value >> 16) & 255, (value >> 8) & 255, value & 255
         return (max(red, green, blue) + min(red, green, blue)) // 2
 
-    def ink_box(self, x, y, width, height):
-        """(left, top, right, bottom) of the dark pixels in the box, relative to it; a column
-        dark over most of the box's height is a text cursor and left out."""
-        columns = []
-        for dx in range(width):
-            dark = [dy for dy in range(height) if self.lightness(x + dx, y + dy) < 110]
-            if dark and len(dark) < height * 3 // 4:
-                columns.append((dx, dark[0], dark[-1]))
-        if not columns:
-            return None
-        return (columns[0][0], min(c[1] for c in columns), columns[-1][0],
-                max(c[2] for c in columns))
-
     def ink_columns(self, x, y, width, height):
         """Columns of the box, counted from its left edge, holding dark (text) pixels."""
         return [dx for dx in range(width)
@@ -526,42 +513,24 @@ class Session:
         xdotool("key", "ctrl+z")
         wait_for_value(f"{grid.name} cells after one undo", grid.texts, triangle)
 
-    def editor_draws_in_the_cell_font(self):
-        grid = self.adjacency
-        self.show_page(self.adjacency_tab, grid)
-        grid.type_into(0, 1, "12")
-        # Neither current nor selected: drawn by the grid in its own colours.
-        self.click_cell(grid, 2, 0)
-        box = extents(grid.cell(0, 1))
-        inner = (box[0] + 1, box[1] + 1, box[2] - 2, box[3] - 2)
-        closed = wait_for("the cell's text on screen", lambda: Screenshot().ink_box(*inner))
-        # The editor opens with its text selected, drawn in the selection colours.
-        pyatspi.Registry.generateMouseEvent(*centre(grid.cell(0, 1)), pyatspi.MOUSE_B1C)
-        wait_for("the editor with its text selected", lambda: not Screenshot().ink_box(*inner))
-        xdotool("key", "End")
-        seen = []
-
-        def same_ink():
-            seen[:] = [Screenshot().ink_box(*inner)]
-            return seen[0] is not None and all(
-                abs(a - b) <= 1 for a, b in zip(seen[0], closed))
-
-        try:
-            wait_for("the editor's text to cover the cell's", same_ink, timeout=5)
-        except Failure:
-            raise Failure(f"text ink {seen[0]} in the editor, {closed} in the cell") from None
-        act(self.p, "SetFocus")
-        grid.type_into(0, 1, "1")
-
     def page_keys_as_x_delivers_them(self):
-        """X turns Ctrl+Shift+Tab into Ctrl+Shift+ISO_Left_Tab; from inside a grid it must
-        turn the page, and Ctrl+Tab from the last page's grid must leave the grids."""
+        """X turns Ctrl+Shift+Tab into Ctrl+Shift+ISO_Left_Tab. From inside the weights grid
+        it turns back to the adjacency grid; from inside the adjacency grid it leaves the
+        grids for the previous control, as Ctrl+Tab from the weights grid leaves for the next."""
+        self.show_page(self.adjacency_tab, self.adjacency)
+        self.click_cell(self.adjacency, 1, 1)
+        xdotool("key", "ctrl+shift+Tab")
+        wait_for("Р= to take the focus",
+                 lambda: pyatspi.STATE_FOCUSED in states(self.p_result))
+
         self.show_page(self.weights_tab, self.weights)
         self.click_cell(self.weights, 1, 1)
+        self.focus.gained.clear()
         xdotool("key", "ctrl+shift+Tab")
         wait_for("the adjacency page in front",
                  lambda: pyatspi.STATE_SHOWING in states(self.adjacency.cell(0, 1)))
-        wait_for_value(f"{WEIGHTS} cell (2, 2)", lambda: self.weights.cell(1, 1).name, "0")
+        wait_for("an editor in the adjacency grid to take the focus",
+                 lambda: self.focus.focused_text_over(*extents(self.adjacency.obj)))
         xdotool("key", "ctrl+Tab")
         wait_for("the weights page in front",
                  lambda: pyatspi.STATE_SHOWING in states(self.weights.cell(0, 1)))
@@ -589,7 +558,6 @@ class Session:
          window_calculates_again_after_the_box),
         ("blocks pasted from the clipboard with Ctrl+V are calculated",
          blocks_pasted_from_the_clipboard_are_calculated),
-        ("the cell editor draws the text as the cell does", editor_draws_in_the_cell_font),
         ("Delete and a paste reach every cell of a block however it was selected",
          block_edits_reach_every_cell),
         ("Ctrl+Shift+Tab and Ctrl+Tab as X delivers them", page_keys_as_x_delivers_them),
