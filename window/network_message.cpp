@@ -39,7 +39,7 @@ QString Listed(const QStringList& items) {
 // alone, and so does this.
 QString Where(const planar::NetworkError& error) {
     const NetworkFault& fault = error.Fault();
-    const QString file = Q(fault.file);
+    QString file = Q(fault.file);
     if (fault.lines.empty()) return file;
     const std::string numbered = fault.file + ':' + std::to_string(fault.lines.front());
     if (std::string(error.what()).rfind(numbered, 0) != 0) return file;
