@@ -88,6 +88,21 @@ public:
     }
 
 protected:
+    // A number cut off at the header cell's border ("100" at the fixed width) shows whole.
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return QHeaderView::viewportEvent(event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int section = logicalIndexAt(help->pos());
+        const QString text =
+            section < 0 ? QString() : model()->headerData(section, orientation()).toString();
+        if (fontMetrics().horizontalAdvance(text) > sectionSize(section) - kTextMargin - 1) {
+            QToolTip::showText(help->globalPos(), text, viewport());
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
         PaintFixedCell(*painter, rect, model()->headerData(logicalIndex, orientation()).toString(),
                        *parentWidget());

@@ -178,26 +178,37 @@ private slots:
                  qPrintable(QString("ink from %1, cell from %2").arg(ink.left()).arg(x)));
     }
 
-    // A text cut off at the cell's border shows whole in the cell's tooltip; one that fits
-    // has none.
+    // A text cut off at the cell's border shows whole in the cell's tooltip, a header's
+    // number too; one that fits has none.
     void cutCellTextsShowWholeInTheTooltip() {
-        w->SetUp("3");
+        w->SetUp("100");
         TStringGrid* grid = w->Grid(1);
         grid->SetCell(1, 2, "0.666666666666667");
         grid->SetCell(2, 1, "1");
         QCoreApplication::processEvents();
         // Hiding a tooltip takes a while: one that stays is told apart by its text.
-        const auto tipAt = [grid](int row, int column) {
-            const QPoint at = grid->visualRect(grid->model()->index(row - 1, column - 1)).center();
-            const QPoint global = grid->viewport()->mapToGlobal(at);
-            QToolTip::showText(global, "before", grid->viewport());
+        const auto tipAt = [](QWidget* target, QPoint at) {
+            const QPoint global = target->mapToGlobal(at);
+            QToolTip::showText(global, "before", target);
             QHelpEvent help(QEvent::ToolTip, at, global);
-            QApplication::sendEvent(grid->viewport(), &help);
+            QApplication::sendEvent(target, &help);
             return QToolTip::isVisible() && QToolTip::text() != "before" ? QToolTip::text()
                                                                          : QString();
         };
-        QCOMPARE(tipAt(1, 2), QString("0.666666666666667"));
-        QCOMPARE(tipAt(2, 1), QString());
+        const auto cell = [grid](int row, int column) {
+            return grid->visualRect(grid->model()->index(row - 1, column - 1)).center();
+        };
+        QCOMPARE(tipAt(grid->viewport(), cell(1, 2)), QString("0.666666666666667"));
+        QCOMPARE(tipAt(grid->viewport(), cell(2, 1)), QString());
+
+        QHeaderView* rows = grid->verticalHeader();
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const auto row = [rows](int number) {
+            return QPoint(rows->width() / 2, rows->sectionViewportPosition(number - 1) + 12);
+        };
+        QCOMPARE(tipAt(rows->viewport(), row(100)), QString("100"));
+        QCOMPARE(tipAt(rows->viewport(), row(95)), QString());
     }
 
     // The cell editor and the other cells open one and the same menu, in the desktop's menu
