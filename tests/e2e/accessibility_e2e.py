@@ -13,6 +13,9 @@ Qt's table cells offer neither EditableText nor a way to become current, so a ce
 edited as a pointer user would: a click at the cell's Component extents (synthesised by the
 AT-SPI registry) opens the grid's in-place editor, whose focus event hands us its
 EditableText.
+
+What only the X server shows (a drag selection, the key events X makes of Ctrl+Shift+Tab)
+is driven with xdotool, as a user's mouse and keyboard would.
 """
 
 import signal
