@@ -37,11 +37,16 @@ const QColor kButtonFace(240, 240, 240);
 // Every cell shows its text from the left edge, clipped at the cell's border: a number wider
 // than the cell is still read from its first digits, never elided away. Line breaks show as
 // spaces so that a text never spills into the rows below.
+//
+// The text's top is centred as the cell editor (a QLineEdit) centres it, in whole pixels
+// rounded up, so that entering a cell does not move its text at any scale.
 void PaintCellText(QPainter& painter, const QRect& rect, const QString& text) {
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.drawText(rect.adjusted(kTextMargin, 0, 0, 0),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    const int height = painter.fontMetrics().height();
+    const int top = rect.top() + (rect.height() - height + 1) / 2;
+    painter.drawText(QRect(rect.left() + kTextMargin, top, rect.width() - kTextMargin, height),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     painter.restore();
 }
 

@@ -148,6 +148,39 @@ private slots:
         QVERIFY(w->Edit(3)->toolTip().startsWith(meanings[2]));
     }
 
+    // The open editor draws the cell's text with the same glyphs in the same place, so that
+    // the text does not jump when the cell is entered.
+    void editorDrawsTheTextWhereTheCellDid() {
+        w->SetUp("3");
+        TStringGrid* grid = w->Grid(1);
+        grid->SetCell(1, 2, "12");
+        w->Edit(4)->setFocus();
+        QCoreApplication::processEvents();
+        const QRect cell = grid->visualRect(grid->model()->index(0, 1))
+                               .translated(grid->viewport()->pos())
+                               .adjusted(1, 1, -1, -1);
+        const QImage closed = grid->grab().toImage().copy(cell);
+
+        w->TypeCell(1, 1, 2, "", /*leave=*/false);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor && grid->isAncestorOf(editor));
+        editor->deselect();
+        QCoreApplication::processEvents();
+        const QImage open = grid->grab().toImage().copy(cell);
+        // Dark pixels, leaving out the text cursor: a column dark over most of the height.
+        const auto glyphs = [](const QImage& picture) {
+            QList<QPoint> dark;
+            for (int x = 0; x < picture.width(); ++x) {
+                QList<QPoint> column;
+                for (int y = 0; y < picture.height(); ++y)
+                    if (picture.pixelColor(x, y).lightness() < 110) column << QPoint(x, y);
+                if (column.size() < picture.height() * 3 / 4) dark << column;
+            }
+            return dark;
+        };
+        QCOMPARE(glyphs(open), glyphs(closed));
+    }
+
     // However far the grid is scrolled, its first shown row and column start at the headers.
     void gridScrollsByWholeCells() {
         w->SetUp("100");
