@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +61,13 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication app(argc, argv);
+    // The file dialog keeps its history and folders in the user's settings; the program keeps
+    // nothing from one run to the next, so they go to a folder removed at exit.
+    const QTemporaryDir scratch;
+    if (scratch.isValid()) {
+        for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, scratch.path());
+    }
     // The window speaks Russian whatever the locale; Qt's own texts (the cell editor's menu,
     // key names) follow when Qt's translations are installed, and stay English otherwise.
     QTranslator qtTexts;

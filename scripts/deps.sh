@@ -19,7 +19,7 @@ DUALCUT_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format clang-tidy python3
   xvfb xauth fonts-dejavu-core
-  dbus at-spi2-core python3-pyatspi x11-apps xclip
+  dbus at-spi2-core python3-pyatspi x11-apps xclip xdotool
   desktop-file-utils appstream dpkg-dev lintian
 )
 

@@ -125,6 +125,10 @@ void GridCommands::Paste(const QString& text) {
     undo_->push(new CellTextsCommand(grid_, *block, std::move(after)));
 }
 
+void GridCommands::Replace(const CellRect& block, std::vector<QString> texts) {
+    undo_->push(new CellTextsCommand(grid_, block, std::move(texts)));
+}
+
 void GridCommands::SelectAll() {
     const int first = grid_.FixedRows();
     const int size = std::min(grid_.RowCount(), grid_.ColCount()) - first;
@@ -168,14 +172,17 @@ bool GridCommands::HandleKey(QLineEdit* editor, const QKeyEvent& key) {
     return false;
 }
 
-QMenu* GridCommands::ContextMenu(QWidget* parent) {
-    auto* menu = new QMenu(parent);
+// Without a parent the menu takes the desktop's menu font and colours, not the style sheet
+// of the grid it belongs to.
+QMenu* GridCommands::ContextMenu() {
+    auto* menu = new QMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto add = [menu](const QString& text, const QList<QKeySequence>& keys, auto run) {
+    connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
+    const auto add = [this, menu](const QString& text, const QList<QKeySequence>& keys, auto run) {
         QAction* action = menu->addAction(text);
         action->setShortcuts(keys);
         action->setShortcutVisibleInContextMenu(true);
-        connect(action, &QAction::triggered, menu, run);
+        connect(action, &QAction::triggered, this, run);
         return action;
     };
     add("Вырезать", {QKeySequence::Cut}, [this] { Cut(); });
@@ -189,6 +196,8 @@ QMenu* GridCommands::ContextMenu(QWidget* parent) {
     })->setEnabled(undo_->canRedo());
     menu->addSeparator();
     add("Выделить всё", {QKeySequence(kSelectAllKey)}, [this] { SelectAll(); });
+    menu->addSeparator();
+    add("Открыть сеть…", {QKeySequence::Open}, [this] { emit OpenNetworkRequested(); });
     return menu;
 }
 

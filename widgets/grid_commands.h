@@ -4,6 +4,9 @@
 
 #include <QObject>
 #include <QString>
+#include <vector>
+
+#include "block_placement.h"
 
 class QAction;
 class QKeyEvent;
@@ -34,6 +37,8 @@ public:
     void PasteClipboard();
     void Clear();
     void SelectAll();
+    // Writes the texts, row by row, into the block as one undo step.
+    void Replace(const CellRect& block, std::vector<QString> texts);
     QUndoStack& UndoStack() { return *undo_; }
 
     // Runs the command the key stands for when it is the grid's to run rather than the open
@@ -41,11 +46,16 @@ public:
     // cell, its text selection and its typing. Returns whether the key was used.
     bool HandleKey(QLineEdit* editor, const QKeyEvent& key);
 
-    // Cut, copy, paste, clear, undo, redo and select all, with their keys shown.
-    QMenu* ContextMenu(QWidget* parent);
+    // Cut, copy, paste, clear, undo, redo, select all and open a network, with their keys
+    // shown.
+    QMenu* ContextMenu();
 
     // The chord that selects the whole data block; Ctrl+A stays with the cell editor.
     static constexpr const char* kSelectAllKey = "Ctrl+Shift+Space";
+
+signals:
+    // The menu's "Открыть сеть…": the window that holds the grid opens the file.
+    void OpenNetworkRequested();
 
 private:
     bool SingleCell() const;

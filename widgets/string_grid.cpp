@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,9 +14,11 @@
 #include <QPainter>
 #include <QRect>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -34,11 +37,16 @@ const QColor kButtonFace(240, 240, 240);
 // Every cell shows its text from the left edge, clipped at the cell's border: a number wider
 // than the cell is still read from its first digits, never elided away. Line breaks show as
 // spaces so that a text never spills into the rows below.
+//
+// The text's top is centred as the cell editor (a QLineEdit) centres it, in whole pixels
+// rounded up, so that entering a cell does not move its text at any scale.
 void PaintCellText(QPainter& painter, const QRect& rect, const QString& text) {
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.drawText(rect.adjusted(kTextMargin, 0, 0, 0),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    const int height = painter.fontMetrics().height();
+    const int top = rect.top() + (rect.height() - height + 1) / 2;
+    painter.drawText(QRect(rect.left() + kTextMargin, top, rect.width() - kTextMargin, height),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     painter.restore();
 }
 
@@ -85,6 +93,21 @@ public:
     }
 
 protected:
+    // A number cut off at the header cell's border ("100" at the fixed width) shows whole.
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return QHeaderView::viewportEvent(event);
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int section = logicalIndexAt(help->pos());
+        const QString text =
+            section < 0 ? QString() : model()->headerData(section, orientation()).toString();
+        if (fontMetrics().horizontalAdvance(text) > sectionSize(section) - kTextMargin - 1) {
+            QToolTip::showText(help->globalPos(), text, viewport());
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
         PaintFixedCell(*painter, rect, model()->headerData(logicalIndex, orientation()).toString(),
                        *parentWidget());
@@ -101,6 +124,8 @@ public:
                           const QModelIndex&) const override {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
+        // The grid's menu, not the line edit's own: one menu wherever the click lands.
+        editor->setContextMenuPolicy(Qt::NoContextMenu);
         auto* self = const_cast<CellDelegate*>(this);  // createEditor() is const, signals are not
         connect(editor, &QLineEdit::textChanged, self,
                 [self, editor] { emit self->commitData(editor); });
@@ -140,6 +165,21 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
         model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+    }
+
+    // A text cut off at the cell's border is offered whole; one that fits needs no tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (option.fontMetrics.horizontalAdvance(text) > option.rect.width() - kTextMargin - 1) {
+            QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
     }
 
 protected:
@@ -368,6 +408,10 @@ TStringGrid::TStringGrid(QWidget* parent)
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setItemDelegate(new CellDelegate(this));
     setCornerButtonEnabled(false);
+    // A platform string grid scrolls by whole cells: the first shown row and column are never
+    // cut through, whatever the style prefers.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setShowGrid(true);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -407,6 +451,15 @@ QString TStringGrid::Cell(int row, int column) const {
 
 void TStringGrid::SetCell(int row, int column, const QString& text) {
     model_->SetText(row, column, text);
+    // The open editor would write its old text back when it closes, before the model's
+    // queued change notice reaches it.
+    if (state() == EditingState && row == CurrentRow() && column == CurrentCol()) {
+        if (auto* editor = qobject_cast<QLineEdit*>(indexWidget(currentIndex()));
+            editor && editor->text() != text) {
+            const QSignalBlocker quiet(editor);
+            editor->setText(text);
+        }
+    }
     if (row < FixedRows() && column < FixedCols()) corner_->update();
 }
 
@@ -447,7 +500,7 @@ void TStringGrid::SelectBlock(const CellRect& block) {
 }
 
 void TStringGrid::contextMenuEvent(QContextMenuEvent* event) {
-    commands_->ContextMenu(this)->popup(event->globalPos());
+    commands_->ContextMenu()->popup(event->globalPos());
 }
 
 // Keys reach the grid itself only while no cell editor is open.
@@ -510,6 +563,25 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
     QTableView::mouseReleaseEvent(event);
     selectingWithMouse_ = false;
     ShowEditor();
+}
+
+// At the far end of a scroll bar Qt aligns the last row or column with the viewport's end,
+// cutting through the first one shown; a string grid keeps the first one whole instead.
+void TStringGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    bool moved = false;
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        const QScrollBar* bar =
+            header == horizontalHeader() ? horizontalScrollBar() : verticalScrollBar();
+        const int start = header->sectionPosition(bar->value());
+        if (bar->value() > 0 && header->offset() != start) {
+            header->setOffset(start);
+            moved = true;
+        }
+    }
+    if (!moved) return;
+    viewport()->update();
+    updateEditorGeometries();
 }
 
 void TStringGrid::updateGeometries() {

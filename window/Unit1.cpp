@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
@@ -13,7 +16,10 @@
 #include "error_box.h"
 #include "errors.h"
 #include "full_text_hint.h"
+#include "grid_commands.h"
 #include "matrix_store.h"
+#include "network_load.h"
+#include "network_message.h"
 #include "numeric_text.h"
 #include "run_estimate.h"
 #include "ui_Unit1.h"
@@ -34,6 +40,55 @@ std::string ToUtf8(const QString& text) {
     return ascii;
 }
 
+const QString kMeaningD =
+    QStringLiteral("D — наименьшее число отказавших рёбер, при котором граф распадается на части.");
+const QString kMeaningC = QStringLiteral(
+    "C — взвешенное число наименьших наборов рёбер, отказ которых делает граф несвязным.");
+const QString kMeaningP =
+    QStringLiteral("P = C·pᴰ — оценка вероятности того, что граф станет несвязным.");
+const QString kNoCycle = QStringLiteral("Пусто: в двойственном графе нет цикла длины от 2 до 5.");
+const QString kNetworkFiles = QStringLiteral(
+    "Сети (*.txt *.tsv *.csv *.edges *.graphml *.xml *.gml *.dot *.gv);;Все файлы (*)");
+
+// Row by row, as the grid's block commands take them.
+std::vector<QString> CellTexts(const planar::TextRows& rows) {
+    std::vector<QString> texts;
+    for (const auto& row : rows)
+        for (const std::string& cell : row)
+            texts.push_back(QString::fromStdString(cell));
+    return texts;
+}
+
+const QString kEstimateTooLarge = QStringLiteral("Пусто: оценка C·pᴰ равна 1 или больше.");
+
+// A page chord: the direction it turns, 0 for any other key, and whether it leaves the pages
+// at their ends. X delivers Ctrl+Shift+Tab as Ctrl+Shift+Backtab, other platforms as
+// Ctrl+Shift+Tab or Ctrl+Backtab.
+struct PageChord {
+    int step = 0;
+    bool leavesAtEnds = false;
+};
+
+PageChord PageChordOf(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers =
+        key.modifiers() &
+        (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool shift = modifiers & Qt::ShiftModifier;
+    if ((modifiers & ~Qt::ShiftModifier) != Qt::ControlModifier) return {};
+    switch (key.key()) {
+        case Qt::Key_Tab:
+            return {shift ? -1 : 1, true};
+        case Qt::Key_Backtab:
+            return {-1, true};
+        case Qt::Key_PageDown:
+            return {shift ? 0 : 1, false};
+        case Qt::Key_PageUp:
+            return {shift ? 0 : -1, false};
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TForm1>()) {
@@ -48,9 +103,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::TFor
     setAttribute(Qt::WA_KeyboardFocusChange);
     connect(ui_->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connect(ui_->BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
-    AddPageKeys();
-    for (QLineEdit* result : {ui_->Edit2, ui_->Edit5, ui_->Edit3})
-        KeepFullTextHint(*result);
+    AddKeys();
+    KeepFullTextHint(*ui_->Edit2, kMeaningD);
+    KeepFullTextHint(*ui_->Edit5, kMeaningC);
+    KeepFullTextHint(*ui_->Edit3, kMeaningP);
     ReadSeparator();
 }
 
@@ -61,7 +117,51 @@ void TForm1::BitBtn1Click() {
 }
 
 void TForm1::BitBtn2Click() {
-    RunGuarded([this] { RunEstimate(*this); });
+    QLineEdit* const results[] = {ui_->Edit2, ui_->Edit5, ui_->Edit3};
+    for (QLineEdit* field : results)
+        SetEmptyReason(*field, {});
+    bool finished = false;
+    RunGuarded([&] {
+        RunEstimate(*this);
+        finished = true;
+    });
+    // After an error the box has said why; a finished run leaves D empty only when it found no
+    // cycle, and P alone empty only when the estimate reached 1.
+    if (!finished) return;
+    if (ui_->Edit2->text().isEmpty()) {
+        for (QLineEdit* field : results)
+            if (field->text().isEmpty()) SetEmptyReason(*field, kNoCycle);
+    } else if (ui_->Edit3->text().isEmpty()) {
+        SetEmptyReason(*ui_->Edit3, kEstimateTooLarge);
+    }
+}
+
+void TForm1::OpenNetwork() {
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть сеть"),
+                                                      QString(), kNetworkFiles);
+    if (!path.isEmpty()) OpenNetworkFile(path);
+}
+
+bool TForm1::OpenNetworkFile(const QString& path) {
+    bool opened = false;
+    RunGuarded([&] {
+        planar::DualTexts texts;
+        try {
+            const planar::NetworkDual loaded =
+                planar::LoadNetworkDualFile(QFile::encodeName(path).toStdString(), separator_);
+            texts = planar::DualMatrixTexts(loaded.dual, separator_);
+        } catch (const planar::NetworkError& error) {
+            ShowErrorBox(NetworkMessage(error));
+            return;
+        }
+        const int n = static_cast<int>(texts.adjacency.size());
+        ui_->Edit1->setText(QString::number(n));
+        SetUpGrids();
+        ui_->SG1->Commands().Replace(CellRect{1, 1, n, n}, CellTexts(texts.adjacency));
+        ui_->SG2->Commands().Replace(CellRect{1, 1, n, n}, CellTexts(texts.weights));
+        opened = true;
+    });
+    return opened;
 }
 
 void TForm1::SetUpGrids() {
@@ -83,29 +183,60 @@ void TForm1::SetUpGrids() {
     if (!ui_->Edit4->text().isEmpty()) ui_->BitBtn2->setEnabled(true);
 }
 
-// The page keys work wherever the focus is inside the page control, the grids' cell editors
-// included: Tab alone stays with the grids, which move between cells with it.
-void TForm1::AddPageKeys() {
-    const std::pair<QKeyCombination, int> keys[] = {
-        {Qt::CTRL | Qt::Key_Tab, 1},
-        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
-        {Qt::CTRL | Qt::Key_PageDown, 1},
-        {Qt::CTRL | Qt::Key_PageUp, -1},
-    };
-    for (const auto& [key, step] : keys) {
-        new QShortcut(
-            QKeySequence(key), ui_->PageControl1, this, [this, step = step] { TurnPage(step); },
-            Qt::WidgetWithChildrenShortcut);
-    }
+// F9 is the spreadsheet's calculate key. The page chords are read from the key presses
+// themselves (eventFilter): a shortcut would miss the forms X gives Ctrl+Shift+Tab, and the
+// grids' Tab handling would take them first.
+void TForm1::AddKeys() {
+    new QShortcut(QKeySequence(Qt::Key_F9), this, this, [this] {
+        if (ui_->BitBtn2->isEnabled()) ui_->BitBtn2->click();
+    });
+    new QShortcut(QKeySequence::Open, this, this, &TForm1::OpenNetwork);
+    for (TStringGrid* grid : {ui_->SG1, ui_->SG2})
+        connect(&grid->Commands(), &GridCommands::OpenNetworkRequested, this, &TForm1::OpenNetwork);
+    qApp->installEventFilter(this);
 }
 
-// When the page turned away held the focus, the grid on the new page takes it.
-void TForm1::TurnPage(int step) {
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        ui_->PageControl1->isAncestorOf(static_cast<QWidget*>(watched))) {
+        const PageChord chord = PageChordOf(*static_cast<QKeyEvent*>(event));
+        if (chord.step != 0) {
+            TurnPage(chord.step, chord.leavesAtEnds);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// When the page turned away held the focus, the grid on the new page takes it. Ctrl+Tab from
+// the last page's grid, or Ctrl+Shift+Tab from the first page's, moves the focus on to the
+// next or previous control instead, so that the keyboard alone gets out of the grids (Tab
+// itself moves between cells); Ctrl+PgDn and Ctrl+PgUp only turn, round and round.
+void TForm1::TurnPage(int step, bool leavesAtEnds) {
     QTabWidget& pages = *ui_->PageControl1;
     const QWidget* focus = QApplication::focusWidget();
     const bool focusOnPage = focus && pages.currentWidget()->isAncestorOf(focus);
-    pages.setCurrentIndex((pages.currentIndex() + step + pages.count()) % pages.count());
+    const int next = pages.currentIndex() + step;
+    if (leavesAtEnds && focusOnPage && (next < 0 || next >= pages.count())) {
+        LeavePages(step > 0);
+        return;
+    }
+    pages.setCurrentIndex((next + pages.count()) % pages.count());
     if (focusOnPage) pages.currentWidget()->findChild<TStringGrid*>()->setFocus(Qt::TabFocusReason);
+}
+
+void TForm1::LeavePages(bool forward) {
+    QWidget* pages = ui_->PageControl1;
+    QWidget* widget = pages;
+    do {
+        widget = forward ? widget->nextInFocusChain() : widget->previousInFocusChain();
+        const bool inside = widget == pages || pages->isAncestorOf(widget);
+        if (!inside && widget->isVisibleTo(this) && widget->isEnabled() &&
+            (widget->focusPolicy() & Qt::TabFocus) && isAncestorOf(widget)) {
+            widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    } while (widget != pages);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -170,6 +301,9 @@ void TForm1::SetResult(ResultSlot slot, const std::string& text) {
             break;
     }
     field->setText(QString::fromStdString(text));
+    // A field shows its start, as any edit field does when it is not being typed in; setText
+    // leaves the cursor at the end, which scrolls a long text to its last characters.
+    field->setCursorPosition(0);
 }
 
 }  // namespace dualcut

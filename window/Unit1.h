@@ -26,16 +26,26 @@ public:
 public slots:
     void BitBtn1Click();  // set-up: sizes and numbers the grids
     void BitBtn2Click();  // calculate
+    // Ctrl+O: asks for a network file and opens it.
+    void OpenNetwork();
+
+public:
+    // Fills N and both grids with the dual of the network in the file, each grid as one undo
+    // step, and returns true; a network that has no usable dual is refused in the error box
+    // and changes nothing.
+    bool OpenNetworkFile(const QString& path);
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void SetUpGrids();
-    void AddPageKeys();
-    void TurnPage(int step);
+    void AddKeys();
+    void TurnPage(int step, bool leavesAtEnds);
+    void LeavePages(bool forward);
     void ReadSeparator();
     TStringGrid* GridFor(Grid grid) const;
 

@@ -3,11 +3,16 @@
 #pragma once
 
 class QLineEdit;
+class QString;
 
 namespace dualcut {
 
-// From now on, whenever the field's text is wider than the field shows, its tooltip and its
-// accessible description carry the whole text; both are empty while the text fits.
-void KeepFullTextHint(QLineEdit& field);
+// From now on the field's tooltip and accessible description carry, one line each: what the
+// field means; why it is empty, while it is and a reason was given; and the whole text, while
+// it is wider than the field shows.
+void KeepFullTextHint(QLineEdit& field, const QString& meaning);
+
+// Why the field is empty; an empty reason clears it. Shown only while the field is empty.
+void SetEmptyReason(QLineEdit& field, const QString& reason);
 
 }  // namespace dualcut

@@ -13,6 +13,9 @@ Qt's table cells offer neither EditableText nor a way to become current, so a ce
 edited as a pointer user would: a click at the cell's Component extents (synthesised by the
 AT-SPI registry) opens the grid's in-place editor, whose focus event hands us its
 EditableText.
+
+What only the X server shows (a drag selection, the key events X makes of Ctrl+Shift+Tab)
+is driven with xdotool, as a user's mouse and keyboard would.
 """
 
 import signal
@@ -46,6 +49,16 @@ TRIANGLE = "0\t1\t1\r\n1\t0\t1\r\n1\t1\t0\r\n"
 
 class Failure(Exception):
     pass
+
+
+def xdotool(*args):
+    """Input through the X server itself, as a user's mouse and keyboard make it."""
+    subprocess.run(["xdotool", *map(str, args)], check=True)
+
+
+def centre(obj):
+    x, y, width, height = extents(obj)
+    return x + width // 2, y + height // 2
 
 
 def pump_events():
@@ -461,6 +474,79 @@ class Session:
         act(self.calculate, "Press")
         wait_for_value("D, C, P", self.results, ("3", "1", "0.001"))
 
+    def drag(self, grid, start, end):
+        """Presses the mouse on one cell, moves it to another and lets go."""
+        (x0, y0), (x1, y1) = centre(grid.cell(*start)), centre(grid.cell(*end))
+        xdotool("mousemove", x0, y0, "mousedown", "1", "sleep", "0.1",
+                "mousemove", (x0 + x1) // 2, (y0 + y1) // 2, "sleep", "0.1",
+                "mousemove", x1, y1, "sleep", "0.1", "mouseup", "1")
+
+    def click_cell(self, grid, row, column):
+        x, y, width, height = extents(grid.cell(row, column))
+        self.focus.gained.clear()
+        pyatspi.Registry.generateMouseEvent(x + width // 2, y + height // 2, pyatspi.MOUSE_B1C)
+        return wait_for(f"an editor over {grid.name} cell ({row + 1}, {column + 1})",
+                        lambda: self.focus.focused_text_over(x, y, width, height))
+
+    def block_edits_reach_every_cell(self):
+        """The editor stands open where a selection ended; Delete and a paste must still
+        reach that cell, and one undo brings the whole block back."""
+        grid = self.adjacency
+        self.show_page(self.adjacency_tab, grid)
+        triangle = [["0", "1", "1"], ["1", "0", "1"], ["1", "1", "0"]]
+        self.click_cell(grid, 2, 0)
+        self.drag(grid, (0, 1), (1, 2))
+        xdotool("key", "Delete")
+        cleared = [["0", "", ""], ["1", "", ""], ["1", "1", "0"]]
+        wait_for_value(f"{grid.name} cells after Delete", grid.texts, cleared)
+        self.click_cell(grid, 2, 2)
+        wait_for_value(f"{grid.name} cells after leaving the block", grid.texts, cleared)
+        xdotool("key", "ctrl+z")
+        wait_for_value(f"{grid.name} cells after one undo", grid.texts, triangle)
+
+        self.click_cell(grid, 0, 2)
+        xdotool("key", "shift+Down")
+        subprocess.run(["xclip", "-selection", "clipboard"], input=b"7\n8\n",
+                       stderr=subprocess.DEVNULL, check=True)
+        xdotool("key", "ctrl+v")
+        pasted = [["0", "1", "7"], ["1", "0", "8"], ["1", "1", "0"]]
+        wait_for_value(f"{grid.name} cells after the paste", grid.texts, pasted)
+        self.click_cell(grid, 2, 0)
+        wait_for_value(f"{grid.name} cells after leaving the block", grid.texts, pasted)
+        xdotool("key", "ctrl+z")
+        wait_for_value(f"{grid.name} cells after one undo", grid.texts, triangle)
+
+    def page_keys_as_x_delivers_them(self):
+        """X turns Ctrl+Shift+Tab into Ctrl+Shift+ISO_Left_Tab. From inside the weights grid
+        it turns back to the adjacency grid; from inside the adjacency grid it leaves the
+        grids for the previous control, as Ctrl+Tab from the weights grid leaves for the next."""
+        self.show_page(self.adjacency_tab, self.adjacency)
+        self.click_cell(self.adjacency, 1, 1)
+        xdotool("key", "ctrl+shift+Tab")
+        wait_for("Р= to take the focus",
+                 lambda: pyatspi.STATE_FOCUSED in states(self.p_result))
+
+        self.show_page(self.weights_tab, self.weights)
+        self.click_cell(self.weights, 1, 1)
+        self.focus.gained.clear()
+        xdotool("key", "ctrl+shift+Tab")
+        wait_for("the adjacency page in front",
+                 lambda: pyatspi.STATE_SHOWING in states(self.adjacency.cell(0, 1)))
+        wait_for("an editor in the adjacency grid to take the focus",
+                 lambda: self.focus.focused_text_over(*extents(self.adjacency.obj)))
+        xdotool("key", "ctrl+Tab")
+        wait_for("the weights page in front",
+                 lambda: pyatspi.STATE_SHOWING in states(self.weights.cell(0, 1)))
+        xdotool("key", "ctrl+Tab")
+        wait_for("ОК to take the focus", lambda: pyatspi.STATE_FOCUSED in states(self.ok))
+
+    def f9_calculates(self):
+        for field in (self.d, self.c, self.p_result):
+            type_text(field, "")
+        self.click_cell(self.adjacency, 2, 0)
+        xdotool("key", "F9")
+        wait_for_value("D, C, P", self.results, ("3", "1", "0.001"))
+
     STEPS = [
         ("window exposes its controls by role and name", window_exposes_its_controls),
         ("ОК sizes and numbers both grids, Вычислить stays off without p",
@@ -475,6 +561,10 @@ class Session:
          window_calculates_again_after_the_box),
         ("blocks pasted from the clipboard with Ctrl+V are calculated",
          blocks_pasted_from_the_clipboard_are_calculated),
+        ("Delete and a paste reach every cell of a block however it was selected",
+         block_edits_reach_every_cell),
+        ("Ctrl+Shift+Tab and Ctrl+Tab as X delivers them", page_keys_as_x_delivers_them),
+        ("F9 calculates from inside a grid", f9_calculates),
     ]
 
 

@@ -46,6 +46,7 @@ command -v dbus-send >/dev/null || skip "dbus-send (dbus)"
 "$python" -c 'import pyatspi' 2>/dev/null || skip "pyatspi (python3-pyatspi)"
 command -v xwd >/dev/null || skip "xwd (x11-apps)"
 command -v xclip >/dev/null || skip "xclip (xclip)"
+command -v xdotool >/dev/null || skip "xdotool (xdotool)"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/dualcut-e2e.XXXXXX")"
 xvfb_pid=

@@ -222,6 +222,87 @@ private slots:
         QVERIFY(grid.Commands().UndoStack().canRedo());
     }
 
+    // However the block was selected, and wherever the open editor stands in it, a block
+    // command reaches every cell of the block, and one undo brings every cell back.
+    void blockCommandsReachEveryCell_data() {
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<QString>("command");
+        for (const char* selection :
+             {"drag down-right", "drag up-left", "Shift+arrows", "Shift+arrows back", "all"}) {
+            for (const char* command : {"Delete", "Ctrl+X", "Ctrl+V", "menu clear"})
+                QTest::addRow("%s, %s", selection, command) << selection << command;
+        }
+    }
+
+    void blockCommandsReachEveryCell() {
+        QFETCH(QString, selection);
+        QFETCH(QString, command);
+        Form form;
+        QVERIFY(form.Active());
+        TStringGrid& grid = *form.grid;
+        for (int row = 1; row <= 3; ++row)
+            for (int column = 1; column <= 3; ++column)
+                grid.SetCell(row, column, QString("t%1%2").arg(row).arg(column));
+        const QStringList before = Texts(grid);
+
+        QWidget* viewport = grid.viewport();
+        const auto centre = [&grid](int row, int column) {
+            return grid.visualRect(grid.model()->index(row - 1, column - 1)).center();
+        };
+        QRect block(2, 1, 2, 2);  // (left, top, columns, rows)
+        if (selection.startsWith("drag")) {
+            const bool back = selection.endsWith("up-left");
+            const QPoint from = back ? centre(2, 3) : centre(1, 2);
+            const QPoint to = back ? centre(1, 2) : centre(2, 3);
+            QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+            QTest::mouseMove(viewport, (from + to) / 2);
+            QTest::mouseMove(viewport, to);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+        } else if (selection.startsWith("Shift")) {
+            const bool back = selection.endsWith("back");
+            // Shift+Left and Shift+Right select text in the open editor.
+            form.GoTo(back ? 2 : 1, 2);
+            Press(back ? Qt::Key_Up : Qt::Key_Down, Qt::ShiftModifier);
+            block = QRect(2, 1, 1, 2);
+        } else {
+            form.GoTo(2, 2);
+            Press(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
+            block = QRect(1, 1, 3, 3);
+        }
+        const CellRect selected = grid.SelectedBlock();
+        QCOMPARE(QRect(selected.left, selected.top, selected.columns, selected.rows), block);
+        // The editor stands open on the current cell, which is where the selection ended.
+        QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+
+        const QString pasted = "p";
+        if (command == "Delete") {
+            Press(Qt::Key_Delete);
+        } else if (command == "Ctrl+X") {
+            Press(Qt::Key_X, Qt::ControlModifier);
+        } else if (command == "Ctrl+V") {
+            const QString line = QStringList(block.width(), pasted).join('\t') + '\n';
+            QApplication::clipboard()->setText(line.repeated(block.height()));
+            Press(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QMenu* menu = grid.Commands().ContextMenu();
+            for (QAction* action : menu->actions())
+                if (action->text() == "Очистить") action->trigger();
+            delete menu;
+        }
+        // Whatever the editor does as it closes happens now.
+        form.GoTo(3, 3);
+        const QString expected = command == "Ctrl+V" ? pasted : QString();
+        for (int row = block.top(); row <= block.bottom(); ++row)
+            for (int column = block.left(); column <= block.right(); ++column)
+                QVERIFY2(grid.Cell(row, column) == expected,
+                         qPrintable(QString("(%1, %2) holds %3")
+                                        .arg(row)
+                                        .arg(column)
+                                        .arg(grid.Cell(row, column))));
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Texts(grid), before);
+    }
+
     void selectAllFromKeyboardAndCorner() {
         Form form;
         QVERIFY(form.Active());
@@ -243,12 +324,12 @@ private slots:
 
     void contextMenuNamesTheCommandsWithTheirKeys() {
         Form form;
-        QMenu* menu = form.grid->Commands().ContextMenu(form.grid);
+        QMenu* menu = form.grid->Commands().ContextMenu();
         QStringList entries;
         for (const QAction* action : menu->actions())
             if (!action->isSeparator()) entries << action->text();
         QCOMPARE(entries, (QStringList{"Вырезать", "Копировать", "Вставить", "Очистить", "Отменить",
-                                       "Повторить", "Выделить всё"}));
+                                       "Повторить", "Выделить всё", "Открыть сеть…"}));
         for (const QAction* action : menu->actions())
             QVERIFY(action->isSeparator() || !action->shortcut().isEmpty());
         delete menu;

@@ -225,30 +225,37 @@ private slots:
     }
 
     // From inside either grid's cell editor each chord turns to the other page and the
-    // focus follows into that page's grid, whose editor opens.
+    // focus follows into that page's grid, whose editor opens. Ctrl+PgDn and Ctrl+PgUp go
+    // round; the Tab chords leave the pages at their ends instead (window_reading_test).
     void pageKeysWorkFromInsideAGrid_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QList<int>>("pages");
         const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
-        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl;
-        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << (ctrl | Qt::ShiftModifier);
-        QTest::newRow("Ctrl+PgDn") << int(Qt::Key_PageDown) << ctrl;
-        QTest::newRow("Ctrl+PgUp") << int(Qt::Key_PageUp) << ctrl;
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << QList<int>{1};
+        QTest::newRow("Ctrl+PgDn") << int(Qt::Key_PageDown) << ctrl << QList<int>{1, 0, 1};
+        QTest::newRow("Ctrl+PgUp") << int(Qt::Key_PageUp) << ctrl << QList<int>{1, 0, 1};
     }
 
     void pageKeysWorkFromInsideAGrid() {
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QList<int>, pages);
         w->SetUp("3");
         w->TypeCell(1, 1, 2, "4", /*leave=*/false);
-        auto* pages = w->Get<QTabWidget>("PageControl1");
-        for (const int page : {1, 0, 1}) {
+        auto* control = w->Get<QTabWidget>("PageControl1");
+        for (const int page : pages) {
             QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
-            QCOMPARE(pages->currentIndex(), page);
+            QCOMPARE(control->currentIndex(), page);
             QWidget* focus = QApplication::focusWidget();
             QVERIFY(qobject_cast<QLineEdit*>(focus));
             QVERIFY(w->Grid(page + 1)->isAncestorOf(focus));
         }
+        // Back from the second page.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(control->currentIndex(), 0);
+        QVERIFY(w->Grid(1)->isAncestorOf(QApplication::focusWidget()));
         QCOMPARE(Cell(1, 1, 2), QString("4"));
         QCOMPARE(Cell(1, 1, 3), QString());
     }
@@ -277,23 +284,25 @@ private slots:
         }
         QTest::mouseClick(w->CalculateButton(), Qt::LeftButton);
         const QString c = "0.666666666666667", p = "0.000666666666666667";
+        // Below the line that says what the field means.
         QCOMPARE(w->Edit(5)->text(), c);
-        QCOMPARE(w->Edit(5)->toolTip(), c);
-        QCOMPARE(w->Edit(5)->accessibleDescription(), c);
-        QCOMPARE(w->Edit(3)->toolTip(), p);
-        QCOMPARE(QAccessible::queryAccessibleInterface(w->Edit(3))->text(QAccessible::Description),
-                 p);
+        QVERIFY(w->Edit(5)->toolTip().endsWith('\n' + c));
+        QVERIFY(w->Edit(5)->accessibleDescription().endsWith('\n' + c));
+        QVERIFY(w->Edit(3)->toolTip().endsWith('\n' + p));
+        QVERIFY(QAccessible::queryAccessibleInterface(w->Edit(3))
+                    ->text(QAccessible::Description)
+                    .endsWith('\n' + p));
         QCOMPARE(w->Edit(2)->text(), QString("3"));
-        QCOMPARE(w->Edit(2)->toolTip(), QString());
+        QVERIFY(!w->Edit(2)->toolTip().contains('\n'));
 
         w->Grid(2)->SetCell(2, 3, "1");
         w->Grid(2)->SetCell(3, 2, "1");
         QTest::mouseClick(w->CalculateButton(), Qt::LeftButton);
         QCOMPARE(w->Edit(5)->text(), QString("1"));
-        QCOMPARE(w->Edit(5)->toolTip(), QString());
-        QCOMPARE(w->Edit(5)->accessibleDescription(), QString());
+        QVERIFY(!w->Edit(5)->toolTip().contains('\n'));
+        QVERIFY(!w->Edit(5)->accessibleDescription().contains('\n'));
         QCOMPARE(w->Edit(3)->text(), QString("0.001"));
-        QCOMPARE(w->Edit(3)->toolTip(), QString());
+        QVERIFY(!w->Edit(3)->toolTip().contains('\n'));
     }
 
     void placementRule_data() {
