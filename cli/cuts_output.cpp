@@ -134,8 +134,8 @@ public:
             item["weighted"] = report_.shares[e].weighted;
             item["share"] = report_.c != 0 ? Json(report_.shares[e].weighted / report_.c) : Json();
             if (!report_.risk.empty())
-                item["risk"] = *report_.estimate != 0 ? Json(report_.risk[e] / *report_.estimate)
-                                                      : Json();
+                item["risk"] =
+                    *report_.estimate != 0 ? Json(report_.risk[e] / *report_.estimate) : Json();
             if (!report_.importance.empty()) item["importance"] = report_.importance[e];
             edges.push_back(std::move(item));
         }
@@ -144,7 +144,8 @@ public:
     }
 
     void Csv(std::ostream& out) const {
-        out << "cut,size,term" << (Probabilities() ? ",probability" : "") << ",line,from,to,weight\n";
+        out << "cut,size,term" << (Probabilities() ? ",probability" : "")
+            << ",line,from,to,weight\n";
         for (std::size_t i = 0; i < report_.search.cuts.size(); ++i) {
             const Cut& cut = report_.search.cuts[i];
             std::string head = std::to_string(i + 1) + ',' + std::to_string(cut.edges.size()) +
@@ -193,8 +194,7 @@ private:
     // Its share of the summed probability of the minimum cuts; empty when that is 0.
     template <typename Format>
     std::string Risk(std::size_t e, Format format) const {
-        return *report_.estimate != 0 ? format(report_.risk[e] / *report_.estimate)
-                                      : std::string();
+        return *report_.estimate != 0 ? format(report_.risk[e] / *report_.estimate) : std::string();
     }
 
     std::string Named(std::size_t e) const {

@@ -5,14 +5,13 @@
 #include <algorithm>
 
 #include "cuts_layout.h"
-#include "network_picture.h"
 #include "numeric_text.h"
 #include "picture_program.h"
 #include "refusal.h"
 
 namespace dualcut::cli {
 
-void WriteCutsPlot(const CutsReport& report, const std::string& path) {
+NetworkPicture CutsPicture(const CutsReport& report) {
     const planar::Network& network = report.net.network;
     const NetworkLayout layout = LayOut(report.net);
     NetworkPicture picture;
@@ -37,8 +36,12 @@ void WriteCutsPlot(const CutsReport& report, const std::string& path) {
                     ": D = " + std::to_string(report.search.order) + ", " +
                     std::to_string(report.minimum_cuts) + " minimum cut" +
                     (report.minimum_cuts == 1 ? "" : "s") + ", C = " + RealToText(report.c, U'.');
+    return picture;
+}
+
+void WriteCutsPlot(const CutsReport& report, const std::string& path) {
     try {
-        DrawPicture("network", NetworkData(picture), path);
+        DrawPicture("network", NetworkData(CutsPicture(report)), path);
     } catch (const PictureError& e) {
         throw Refusal(std::string("--plot: ") + e.what());
     }

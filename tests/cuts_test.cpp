@@ -264,8 +264,7 @@ double BruteForceQ(const planar::Network& network, const std::vector<double>& fa
 }
 
 // The kite again, every edge with a probability of its own and the diagonals in no 2-cut.
-const char* const kOwnKite =
-    "u v q\na b 0.1\nb c 0.2\nc d 0.05\nd a 0.3\na c 0.4\na c 0.25\n";
+const char* const kOwnKite = "u v q\na b 0.1\nb c 0.2\nc d 0.05\nd a 0.3\na c 0.4\na c 0.25\n";
 
 planar::Network ReadAs(const std::string& text, planar::NetworkFormat format) {
     return planar::ReadNetworkAs(text, "net", format, U'.');
@@ -312,9 +311,9 @@ TEST(Cuts, OwnProbabilitiesGiveEachCutItsProductAndEachEdgeItsShare) {
 
 TEST(Cuts, ImportanceIsTheDifferenceOfTheTwoConditionedProbabilities) {
     // A square with a pendant edge and a doubled diagonal: bridges and parallel edges too.
-    const planar::Network network = ReadAs(
-        "u v q\na b 0.1\nb c 0.2\nc d 0.3\nd a 0.15\na c 0.25\na c 0.05\nc e 0.35\n",
-        planar::NetworkFormat::kEdgeList);
+    const planar::Network network =
+        ReadAs("u v q\na b 0.1\nb c 0.2\nc d 0.3\nd a 0.15\na c 0.25\na c 0.05\nc e 0.35\n",
+               planar::NetworkFormat::kEdgeList);
     const CutsReport report = Find(network);
     ASSERT_EQ(report.importance.size(), network.edges.size()) << report.importance_note;
     for (std::size_t e = 0; e < network.edges.size(); ++e)
