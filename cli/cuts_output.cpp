@@ -199,7 +199,9 @@ private:
 
     std::string Named(std::size_t e) const {
         const planar::NetworkEdge& edge = network_.edges[e];
-        return planar::ShownEdge(network_, edge) + " (line " + std::to_string(edge.line) + ")";
+        // Only an edge list has lines; the other formats number their edges in file order.
+        return planar::ShownEdge(network_, edge) + (network_.HasLines() ? " (line " : " (edge ") +
+               std::to_string(edge.line) + ")";
     }
 
     Json EdgeJson(std::size_t e) const {
