@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "check_options.h"
 #include "check_plot.h"
 #include "cuts_output.h"
 #include "cuts_plot.h"
@@ -27,6 +28,7 @@ struct CutsOptions {
 };
 
 int RunCutsCommand(CutsOptions& options) {
+    options.settings.memory = ParseMemory(options.settings.memory_text);
     if (!options.p.empty()) options.settings.p_text = options.p;
     planar::Network network =
         LoadNetwork(options.network, options.settings.separator, std::cerr, options.input);
@@ -85,6 +87,10 @@ Command AddCutsCommand(CLI::App& program) {
            },
            "Output: summary lines and two tables (text, the default), json or csv")
         ->check(CLI::IsMember({"text", "json", "csv"}));
+    app->add_option("--memory", options->settings.memory_text,
+                    "Most memory for the exact computation of the importance, in bytes or with "
+                    "K, M or G (default 64M); beyond it the column is left out")
+        ->type_name("SIZE");
     AddSeparatorOption(*app, options->settings.separator);
     app->add_option("--plot", options->plot,
                     "Draw the network with its minimum cuts marked to FILE, an .svg or .png "

@@ -115,7 +115,7 @@ void TakeFailures(const planar::Network& network, const CutsSettings& settings,
 }
 
 // Birnbaum's importance of every network edge, from the decision diagram over its own edges.
-void AddImportance(CutsReport& report, std::size_t memory) {
+void AddImportance(CutsReport& report, const CutsSettings& settings) {
     const planar::Network& network = report.net.network;
     FailureGraph graph;
     graph.vertices = network.vertices.size();
@@ -130,10 +130,10 @@ void AddImportance(CutsReport& report, std::size_t memory) {
         return;
     }
     const std::optional<FailureDiagram> diagram =
-        FailureDiagram::Build(graph, FailureEvent::NetworkSplit, order, memory);
+        FailureDiagram::Build(graph, FailureEvent::NetworkSplit, order, settings.memory);
     if (!diagram) {
-        report.importance_note =
-            "importance left out: the exact computation needs more memory than it may take";
+        report.importance_note = "importance left out: the exact computation needs more than " +
+                                 settings.memory_text + " of memory (--memory)";
         return;
     }
     report.importance = diagram->Importance(report.failure);
@@ -197,7 +197,7 @@ CutsReport FindCuts(planar::Network network, const CutsSettings& settings) {
                          return x.cuts > y.cuts;
                      });
     CompareWithWindow(report, settings.separator);
-    if (!report.failure.empty()) AddImportance(report, settings.memory);
+    if (!report.failure.empty()) AddImportance(report, settings);
     return report;
 }
 

@@ -17,6 +17,7 @@
 namespace dualcut::cli {
 
 inline constexpr std::size_t kDefaultMaxCuts = 1000000;
+inline constexpr std::size_t kDefaultImportanceMemory = std::size_t{64} << 20;
 
 struct CutsSettings {
     // Each edge without a probability of its own then fails with probability weight·p.
@@ -27,7 +28,10 @@ struct CutsSettings {
     // Beyond D + 2 the search grows by a factor of the highest degree for every further edge.
     bool deep = false;
     std::size_t max_cuts = kDefaultMaxCuts;
-    std::size_t memory = kDefaultMemoryBudget;  // for the importance's decision diagram
+    // For the importance's decision diagram, kept small by default: the list is wanted at once,
+    // and a diagram that outgrows it would take minutes to build.
+    std::size_t memory = kDefaultImportanceMemory;
+    std::string memory_text = "64M";  // as the user gave it, for the note
 };
 
 // The window's D or C on the same network differ from the cuts': one of the two is wrong.
