@@ -3,6 +3,7 @@
 #include "cuts_plot.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "cuts_layout.h"
 #include "numeric_text.h"
@@ -18,14 +19,21 @@ NetworkPicture CutsPicture(const CutsReport& report) {
     for (std::size_t v = 0; v < network.vertices.size(); ++v)
         picture.vertices.push_back(
             {layout.vertices[v].x, layout.vertices[v].y, planar::ShownName(network.vertices[v])});
+    // With failure probabilities of the edges' own, the share of P tells the weak edges apart
+    // where the share of C, blind to them, does not.
+    std::vector<double> share(network.edges.size());
+    for (std::size_t e = 0; e < share.size(); ++e)
+        share[e] = report.risk.empty() ? report.shares[e].weighted : report.risk[e];
+    if (!report.risk.empty()) picture.shares_of = "P";
     // Shares against the largest, so that the weakest edge is always drawn darkest.
-    double largest = 0;
-    for (const EdgeShare& share : report.shares)
-        largest = std::max(largest, share.weighted);
+    const double largest = share.empty() ? 0 : *std::max_element(share.begin(), share.end());
     for (std::size_t e = 0; e < network.edges.size(); ++e) {
-        const EdgeShare& share = report.shares[e];
-        picture.edges.push_back({network.edges[e].from, network.edges[e].to, share.cuts > 0,
-                                 largest > 0 ? share.weighted / largest : 0});
+        NetworkPicture::Edge edge;
+        edge.from = network.edges[e].from;
+        edge.to = network.edges[e].to;
+        edge.marked = report.shares[e].cuts > 0;
+        edge.share = largest > 0 ? share[e] / largest : 0;
+        picture.edges.push_back(edge);
     }
     for (std::size_t f = 0; f < layout.faces.size(); ++f)
         if (f != layout.outer)

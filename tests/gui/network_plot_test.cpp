@@ -120,6 +120,15 @@ private slots:
                                                static_cast<int>(std::lround(2 * p.y)));
             QVERIFY2(Distance(at, dot) < 12, network.vertices[v].c_str());
         }
+        // Each edge's own q: the c3 corner (0.003 · 0.003) carries nine times the share of P of
+        // the a1 corner (0.001 · 0.001), and is drawn in the darkest colour.
+        const auto colourAt = [&image](double x, double y) {
+            const auto p = dualcut::NetworkPicturePoint(x, y);
+            return image.pixelColor(static_cast<int>(std::lround(2 * p.x)),
+                                    static_cast<int>(std::lround(2 * p.y)));
+        };
+        QVERIFY(Distance(colourAt(0.5, 1), Rgb(dualcut::MarkedEdgeColour(1))) < 12);
+        QVERIFY(Distance(colourAt(-0.5, -1), Rgb(dualcut::MarkedEdgeColour(1.0 / 9))) < 12);
         const auto middle = dualcut::NetworkPicturePoint(-0.5, -0.5);
         QVERIFY(Distance(image.pixelColor(static_cast<int>(2 * middle.x) + 40,
                                           static_cast<int>(2 * middle.y) + 40),
