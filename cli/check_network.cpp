@@ -117,7 +117,9 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
         try {
             failure.push_back(planar::FailureProbabilities(network, row.p, settings.time));
         } catch (const planar::NetworkError& e) {
-            throw Refusal(std::string(e.what()) + " (at p = " + row.p_text + ")");
+            if (e.Fault().problem == planar::NetworkProblem::kNoTime)
+                throw Refusal(std::string(e.what()) + " (--time)");
+            throw Refusal(std::string(e.what()) + " at p = " + row.p_text);
         }
     }
 
