@@ -41,7 +41,7 @@ double ReadP(const std::string& text, char32_t separator) {
 }
 
 CutSearch ListCuts(const FailureGraph& dual, const std::function<void(const std::string&)>& note) {
-    const CutSearch minimum = MinimalCuts(dual, 0, kMaxListedCuts);
+    CutSearch minimum = MinimalCuts(dual, 0, kMaxListedCuts);
     try {
         return MinimalCuts(dual, minimum.order + kDeeperCuts, kMaxListedCuts);
     } catch (const TooManyCuts& e) {
@@ -140,10 +140,13 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
         edge.weight = e.weight;
         graph.edges.push_back(edge);
     }
-    const std::optional<ExactDiagram> exact = BuildNetworkDiagram(graph, settings.memory);
+    // Planned once: on large networks the plan costs more than the refusal it leads to.
+    const FrontierOrder order = PlanFrontierOrder(graph);
+    const std::optional<FailureDiagram> exact =
+        FailureDiagram::Build(graph, FailureEvent::NetworkSplit, order, settings.memory);
     std::string reason;
     if (!exact) {
-        const int open = PlanFrontierOrder(graph).width;
+        const int open = order.width;
         reason = open > kMaxExactOpenVertices
                      ? "the exact computation would keep " + std::to_string(open) +
                            " vertices open at once, more than it can hold (" +
@@ -166,15 +169,15 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
         Estimate(search, q, settings.separator, row);
         if (exact) {
             const std::vector<double> one = {1.0};
-            row.q = exact->diagram.Sweep(q, one).front();
+            row.q = exact->Sweep(q, one).front();
             if (row.q < std::numeric_limits<double>::min()) {
                 // Below the normal doubles Q has lost digits or vanished; the extended format has
                 // them.
-                const long double extended = exact->diagram.SweepExtended(q, one).front();
+                const long double extended = exact->SweepExtended(q, one).front();
                 if (extended > 0) row.log10_q = static_cast<double>(std::log10(extended));
             }
             if (settings.importance) {
-                const std::vector<double> importance = exact->diagram.Importance(q);
+                const std::vector<double> importance = exact->Importance(q);
                 for (std::size_t e = 0; e < importance.size(); ++e)
                     row.importance.push_back({planar::ShownEdge(network, network.edges[e]),
                                               network.edges[e].line, importance[e]});
@@ -199,6 +202,8 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
             row.low = estimate.low;
             row.high = estimate.high;
             row.time_limited = !estimate.reached;
+            if (estimate.samples == 0)
+                row.error = "no sample was finished within the time limit (--time-limit)";
         }
         if (row.q > 0) {
             row.p_over_q = *row.estimate_value / row.q;
