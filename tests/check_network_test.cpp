@@ -163,6 +163,30 @@ TEST(CheckNetwork, QAndEstimatesMatchEveryFailureSet) {
     }
 }
 
+TEST(CheckNetwork, ImportanceConditionsEachEdgeOnItsOwnQ) {
+    const NetworkWithDual net = Net(kCases[2].edges);
+    CheckSettings settings;
+    settings.p_texts = {"0.1"};
+    settings.importance = true;
+    const CheckRow row = RunNetworkCheck(net, settings, [](const std::string& note) {
+                             ADD_FAILURE() << note;
+                         }).front();
+    const std::vector<double> q = planar::FailureProbabilities(net.network, 0.1);
+    ASSERT_EQ(row.importance.size(), q.size());
+    for (const EdgeImportance& got : row.importance) {
+        // Lines 2.. hold the edges, in order, after the header.
+        const std::size_t e = got.line - 2;
+        std::vector<double> failed = q;
+        std::vector<double> works = q;
+        failed[e] = 1;
+        works[e] = 0;
+        SCOPED_TRACE(got.edge);
+        EXPECT_EQ(got.edge, planar::ShownEdge(net.network, net.network.edges[e]));
+        EXPECT_NEAR(got.importance,
+                    Enumerate(net.network, failed).q - Enumerate(net.network, works).q, 1e-14);
+    }
+}
+
 TEST(CheckNetwork, SamplesEachEdgesOwnQWhenTheDiagramDoesNotFit) {
     const Case& c = kCases[2];
     const NetworkWithDual net = Net(c.edges);
