@@ -40,8 +40,16 @@ double ReadP(const std::string& text, char32_t separator) {
     return p;
 }
 
-CutSearch ListCuts(const FailureGraph& dual, const std::function<void(const std::string&)>& note) {
-    CutSearch minimum = MinimalCuts(dual, 0, kMaxListedCuts);
+std::optional<CutSearch> ListCuts(const FailureGraph& dual,
+                                  const std::function<void(const std::string&)>& note) {
+    CutSearch minimum;
+    try {
+        minimum = MinimalCuts(dual, 0, kMaxListedCuts);
+    } catch (const TooManyCuts& e) {
+        // A long ring has a cut in every pair of its edges; Q is still worth having.
+        note(std::string("D, C and P are left out: the cut search found ") + e.what());
+        return std::nullopt;
+    }
     try {
         return MinimalCuts(dual, minimum.order + kDeeperCuts, kMaxListedCuts);
     } catch (const TooManyCuts& e) {
@@ -123,7 +131,7 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
         }
     }
 
-    const CutSearch search = ListCuts(net.dual, note);
+    const std::optional<CutSearch> search = ListCuts(net.dual, note);
     const bool own = planar::HasOwnFailures(network);
     std::vector<std::string> bridges;
     for (std::size_t e = 0; e < network.edges.size(); ++e)
@@ -163,10 +171,12 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
         const std::vector<double>& q = failure[k];
         row.source = "cuts";
         row.bridges = bridges;
-        if (search.order > 0) row.d = std::to_string(search.order);
-        if (!own && search.order > 0)
-            row.c = RealToText(LeadingCoefficient(search), settings.separator);
-        Estimate(search, q, settings.separator, row);
+        if (search) {
+            if (search->order > 0) row.d = std::to_string(search->order);
+            if (!own && search->order > 0)
+                row.c = RealToText(LeadingCoefficient(*search), settings.separator);
+            Estimate(*search, q, settings.separator, row);
+        }
         if (exact) {
             const std::vector<double> one = {1.0};
             row.q = exact->Sweep(q, one).front();
@@ -205,7 +215,7 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
             if (estimate.samples == 0)
                 row.error = "no sample was finished within the time limit (--time-limit)";
         }
-        if (row.q > 0) {
+        if (row.q > 0 && search) {
             row.p_over_q = *row.estimate_value / row.q;
             row.near_over_q = *row.near_estimate / row.q;
         }

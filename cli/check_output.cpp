@@ -64,7 +64,10 @@ Fields FieldsOf(const CheckRow& row, Format number, bool readable, bool log_colu
     };
     if (!row.source.empty()) {
         // Only on the network's own edges, so that the window's output stays as it is.
-        const auto count = [](std::size_t n) { return std::to_string(n); };
+        // No counts where the cuts were too many to list.
+        const auto count = [&row](std::size_t n) {
+            return row.estimate_value ? std::to_string(n) : std::string();
+        };
         const Fields cuts = {
             {"source", row.source},
             {"min_cuts", count(row.minimum_cuts)},
@@ -95,9 +98,12 @@ nlohmann::ordered_json Json(const CheckRow& row) {
     object["P_over_Q"] = value(row.p_over_q);
     if (!row.source.empty()) {
         object["source"] = row.source;
-        object["min_cuts"] = row.minimum_cuts;
+        const auto count = [&row](std::size_t n) {
+            return row.estimate_value ? nlohmann::ordered_json(n) : nlohmann::ordered_json(nullptr);
+        };
+        object["min_cuts"] = count(row.minimum_cuts);
         object["P_near"] = value(row.near_estimate);
-        object["near_cuts"] = row.near_cuts;
+        object["near_cuts"] = count(row.near_cuts);
         object["P_near_over_Q"] = value(row.near_over_q);
         if (!row.bridges.empty()) object["bridges"] = row.bridges;
     }

@@ -239,6 +239,33 @@ TEST(CheckNetwork, TakesMoreFacesThanTheWindow) {
     EXPECT_LT(*row.p_over_q, 1.0);
 }
 
+TEST(CheckNetwork, GivesQWhenTheSmallestCutsAreTooManyToList) {
+    // A ring splits once two of its edges fail: 1500 edges have over a million such pairs.
+    constexpr std::size_t kEdges = 1500;
+    std::string edges;
+    for (std::size_t i = 0; i < kEdges; ++i) {
+        edges += 'v';
+        edges += std::to_string(i);
+        edges += " v";
+        edges += std::to_string((i + 1) % kEdges);
+        edges += i % 2 ? " 2\n" : " 1\n";
+    }
+    std::vector<std::string> notes;
+    const CheckRow row = CheckOne(Net(edges), "0.0001", kDefaultMemoryBudget, &notes);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("D, C and P are left out"), std::string::npos);
+    EXPECT_EQ(row.d, "");
+    EXPECT_FALSE(row.estimate_value || row.p_over_q);
+    double none = 1;
+    double one = 0;
+    for (std::size_t i = 0; i < kEdges; ++i) {
+        const double q = i % 2 ? 0.0002 : 0.0001;
+        one = one * (1 - q) + none * q;
+        none *= 1 - q;
+    }
+    EXPECT_NEAR(row.q, 1 - none - one, 1e-12);
+}
+
 TEST(CheckNetwork, RefusesFailuresItCannotRead) {
     CheckSettings settings;
     settings.p_texts = {"0.1"};
