@@ -7,13 +7,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "check_options.h"
 #include "check_plot.h"
 #include "cuts_output.h"
 #include "cuts_plot.h"
 #include "cuts_run.h"
-#include "network_reader.h"
+#include "network_file.h"
 #include "refusal.h"
-#include "text_files.h"
 
 namespace dualcut::cli {
 namespace {
@@ -24,20 +24,14 @@ struct CutsOptions {
     CutsSettings settings;
     CutsFormat format = CutsFormat::Text;
     std::string plot;
+    planar::NetworkFormat input = planar::NetworkFormat::kAuto;
 };
 
 int RunCutsCommand(CutsOptions& options) {
+    options.settings.memory = ParseMemory(options.settings.memory_text);
     if (!options.p.empty()) options.settings.p_text = options.p;
-    const std::string text = ReadInputFile(options.network);
-    planar::Network network;
-    try {
-        network =
-            planar::ReadNetwork(text, DisplayName(options.network), options.settings.separator);
-    } catch (const planar::NetworkError& e) {
-        throw Refusal(e.what());
-    }
-    for (const std::string& note : network.notes)
-        std::cerr << "dualcut-cli: " << note << '\n';
+    planar::Network network =
+        LoadNetwork(options.network, options.settings.separator, std::cerr, options.input);
     CutsReport report;
     try {
         report = FindCuts(std::move(network), options.settings);
@@ -45,6 +39,8 @@ int RunCutsCommand(CutsOptions& options) {
         std::cerr << "dualcut-cli: " << e.what() << '\n';
         return kExitRunStopped;
     }
+    if (!report.importance_note.empty())
+        std::cerr << "dualcut-cli: " << report.importance_note << '\n';
     WriteCuts(std::cout, report, options.format, options.settings.separator);
     std::cout << std::flush;
     if (!options.plot.empty()) WriteCutsPlot(report, options.plot);
@@ -59,11 +55,18 @@ Command AddCutsCommand(CLI::App& program) {
         "cuts", "Every minimum cut of a planar network and each edge's share of the risk");
     AddVersionFlag(*app);
     app->add_option("NETWORK", options->network,
-                    "Planar network, one edge \"u v [weight]\" per line (\"-\": standard input)")
+                    "Planar network: one edge \"u v [weight]\" per line, GraphML, GML or DOT "
+                    "(\"-\": standard input)")
         ->required();
+    AddInputFormatOption(*app, options->input);
     app->add_option("-p", options->p,
-                    "Edge failure probability: each edge fails with probability weight·p")
+                    "Edge failure probability: each edge without a q or rate of its own fails "
+                    "with probability weight·p")
         ->type_name("P");
+    app->add_option("--time", options->settings.time,
+                    "Time T: an edge with a failure rate r fails with probability 1 − e^(−r·T)")
+        ->type_name("T")
+        ->check(CLI::NonNegativeNumber);
     app->add_option("--up-to", options->settings.up_to,
                     "List the minimal cuts of up to K edges too (at most D + 2 without --deep)")
         ->type_name("K")
@@ -84,6 +87,10 @@ Command AddCutsCommand(CLI::App& program) {
            },
            "Output: summary lines and two tables (text, the default), json or csv")
         ->check(CLI::IsMember({"text", "json", "csv"}));
+    app->add_option("--memory", options->settings.memory_text,
+                    "Most memory for the exact computation of the importance, in bytes or with "
+                    "K, M or G (default 64M); beyond it the column is left out")
+        ->type_name("SIZE");
     AddSeparatorOption(*app, options->settings.separator);
     app->add_option("--plot", options->plot,
                     "Draw the network with its minimum cuts marked to FILE, an .svg or .png "

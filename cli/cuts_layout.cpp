@@ -28,11 +28,58 @@ std::vector<std::size_t> FaceVertices(const NetworkWithDual& net, std::size_t fa
     return order;
 }
 
+// The file's positions, centred and scaled into [−1, 1]² with their proportions kept; empty
+// unless every vertex has one and they are not all at one point.
+std::vector<LayoutPoint> FilePositions(const planar::Network& network) {
+    const std::size_t n = network.vertices.size();
+    if (n == 0 || network.x.size() != n || network.y.size() != n) return {};
+    for (std::size_t v = 0; v < n; ++v)
+        if (!std::isfinite(network.x[v]) || !std::isfinite(network.y[v])) return {};
+    const auto [left, right] = std::minmax_element(network.x.begin(), network.x.end());
+    const auto [bottom, top] = std::minmax_element(network.y.begin(), network.y.end());
+    const double span = std::max(*right - *left, *top - *bottom);
+    if (!(span > 0) || !std::isfinite(span)) return {};
+    const double cx = *left / 2 + *right / 2;
+    const double cy = *bottom / 2 + *top / 2;
+    std::vector<LayoutPoint> points(n);
+    for (std::size_t v = 0; v < n; ++v)
+        points[v] = {2 * (network.x[v] - cx) / span, 2 * (network.y[v] - cy) / span};
+    return points;
+}
+
+void PlaceFaceLabels(const NetworkWithDual& net, NetworkLayout& layout) {
+    layout.faces.resize(net.faces.edges.size());
+    layout.extents.resize(net.faces.edges.size());
+    for (std::size_t f = 0; f < net.faces.edges.size(); ++f) {
+        const std::vector<std::size_t> around = FaceVertices(net, f);
+        LayoutPoint centre;
+        double area = 0;
+        for (std::size_t i = 0; i < around.size(); ++i) {
+            const LayoutPoint& a = layout.vertices[around[i]];
+            const LayoutPoint& b = layout.vertices[around[(i + 1) % around.size()]];
+            centre.x += a.x / static_cast<double>(around.size());
+            centre.y += a.y / static_cast<double>(around.size());
+            area += a.x * b.y - b.x * a.y;
+        }
+        layout.faces[f] = centre;
+        layout.extents[f] = std::sqrt(std::fabs(area) / 2);
+    }
+}
+
 }  // namespace
 
 NetworkLayout LayOut(const NetworkWithDual& net) {
     const std::size_t n = net.network.vertices.size();
     NetworkLayout layout;
+    layout.vertices = FilePositions(net.network);
+    if (!layout.vertices.empty()) {
+        // Drawn where the file puts them, the outside is the face enclosing the largest area.
+        PlaceFaceLabels(net, layout);
+        layout.outer = static_cast<std::size_t>(
+            std::max_element(layout.extents.begin(), layout.extents.end()) -
+            layout.extents.begin());
+        return layout;
+    }
     layout.vertices.resize(n);
     for (std::size_t f = 1; f < net.faces.edges.size(); ++f)
         if (net.faces.edges[f].size() > net.faces.edges[layout.outer].size()) layout.outer = f;
@@ -136,22 +183,7 @@ NetworkLayout LayOut(const NetworkWithDual& net) {
         }
     }
 
-    layout.faces.resize(net.faces.edges.size());
-    layout.extents.resize(net.faces.edges.size());
-    for (std::size_t f = 0; f < net.faces.edges.size(); ++f) {
-        const std::vector<std::size_t> around = FaceVertices(net, f);
-        LayoutPoint centre;
-        double area = 0;
-        for (std::size_t i = 0; i < around.size(); ++i) {
-            const LayoutPoint& a = layout.vertices[around[i]];
-            const LayoutPoint& b = layout.vertices[around[(i + 1) % around.size()]];
-            centre.x += a.x / static_cast<double>(around.size());
-            centre.y += a.y / static_cast<double>(around.size());
-            area += a.x * b.y - b.x * a.y;
-        }
-        layout.faces[f] = centre;
-        layout.extents[f] = std::sqrt(std::fabs(area) / 2);
-    }
+    PlaceFaceLabels(net, layout);
     return layout;
 }
 

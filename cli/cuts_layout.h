@@ -22,7 +22,8 @@ struct NetworkLayout {
     std::size_t outer = 0;        // the face drawn around the others
 };
 
-// A drawing from the planar embedding: the longest face on a circle as the outside, every other
+// The file's vertex positions when every vertex has one, scaled into the square. Otherwise a
+// drawing from the planar embedding: the longest face on a circle as the outside, every other
 // vertex at the average of its neighbours (Tutte's barycentric drawing), which has no crossings
 // where the network is 3-connected. A vertex left on top of another (a dangling tree) is moved
 // off its neighbour.

@@ -65,12 +65,12 @@ public:
             out << key << '\t' << value << '\n';
         out << '\n';
         std::vector<Row> cuts{{"cut", "size", "term"}};
-        if (report_.p) cuts.front().emplace_back("probability");
+        if (Probabilities()) cuts.front().emplace_back("probability");
         cuts.front().emplace_back("edges");
         for (std::size_t i = 0; i < report_.search.cuts.size(); ++i) {
             const Cut& cut = report_.search.cuts[i];
             Row row{std::to_string(i + 1), std::to_string(cut.edges.size()), Real(cut.term)};
-            if (report_.p) row.push_back(Real(CutProbability(report_, cut)));
+            if (Probabilities()) row.push_back(Real(CutProbability(report_, cut)));
             std::string edges;
             for (const std::size_t e : cut.edges)
                 edges += (edges.empty() ? "" : ", ") + Named(e);
@@ -80,6 +80,8 @@ public:
         WriteAligned(out, cuts);
         out << '\n';
         std::vector<Row> edges{{"edge", "line", "weight", "cuts", "weighted", "share"}};
+        if (!report_.risk.empty()) edges.front().emplace_back("risk");
+        if (!report_.importance.empty()) edges.front().emplace_back("importance");
         std::size_t untouched = 0;
         for (const std::size_t e : report_.weakest) {
             const EdgeShare& share = report_.shares[e];
@@ -88,9 +90,12 @@ public:
                 ++untouched;
                 continue;
             }
+            const auto real = [this](double x) { return Real(x); };
             edges.push_back({planar::ShownEdge(network_, edge), std::to_string(edge.line),
                              planar::ShownName(edge.weightText), std::to_string(share.cuts),
-                             Real(share.weighted), Share(e, [this](double x) { return Real(x); })});
+                             Real(share.weighted), Share(e, real)});
+            if (!report_.risk.empty()) edges.back().push_back(Risk(e, real));
+            if (!report_.importance.empty()) edges.back().push_back(Real(report_.importance[e]));
         }
         WriteAligned(out, edges);
         // The table is for reading: JSON and CSV list these too.
@@ -104,10 +109,8 @@ public:
         json["D"] = report_.search.order;
         json["minimum_cuts"] = report_.minimum_cuts;
         json["C"] = report_.c;
-        if (report_.p) {
-            json["p"] = *report_.p;
-            json["P"] = *report_.estimate;
-        }
+        if (report_.p) json["p"] = *report_.p;
+        if (report_.estimate) json["P"] = *report_.estimate;
         if (report_.c1) json["c1"] = *report_.c1;
         if (report_.not_compared.empty())
             json["window"] = {{"D", report_.window_d}, {"C", report_.window_c}};
@@ -116,7 +119,7 @@ public:
         Json cuts = Json::array();
         for (const Cut& cut : report_.search.cuts) {
             Json item = {{"size", cut.edges.size()}, {"term", cut.term}};
-            if (report_.p) item["probability"] = CutProbability(report_, cut);
+            if (Probabilities()) item["probability"] = CutProbability(report_, cut);
             Json edges = Json::array();
             for (const std::size_t e : cut.edges)
                 edges.push_back(EdgeJson(e));
@@ -130,6 +133,10 @@ public:
             item["cuts"] = report_.shares[e].cuts;
             item["weighted"] = report_.shares[e].weighted;
             item["share"] = report_.c != 0 ? Json(report_.shares[e].weighted / report_.c) : Json();
+            if (!report_.risk.empty())
+                item["risk"] =
+                    *report_.estimate != 0 ? Json(report_.risk[e] / *report_.estimate) : Json();
+            if (!report_.importance.empty()) item["importance"] = report_.importance[e];
             edges.push_back(std::move(item));
         }
         json["edges"] = std::move(edges);
@@ -137,20 +144,25 @@ public:
     }
 
     void Csv(std::ostream& out) const {
-        out << "cut,size,term" << (report_.p ? ",probability" : "") << ",line,from,to,weight\n";
+        out << "cut,size,term" << (Probabilities() ? ",probability" : "")
+            << ",line,from,to,weight\n";
         for (std::size_t i = 0; i < report_.search.cuts.size(); ++i) {
             const Cut& cut = report_.search.cuts[i];
             std::string head = std::to_string(i + 1) + ',' + std::to_string(cut.edges.size()) +
                                ',' + Exact(cut.term);
-            if (report_.p) head += ',' + Exact(CutProbability(report_, cut));
+            if (Probabilities()) head += ',' + Exact(CutProbability(report_, cut));
             for (const std::size_t e : cut.edges)
                 out << head << ',' << EdgeCsv(e) << '\n';
         }
-        out << "\nline,from,to,weight,cuts,weighted,share\n";
+        out << "\nline,from,to,weight,cuts,weighted,share" << (report_.risk.empty() ? "" : ",risk")
+            << (report_.importance.empty() ? "" : ",importance") << '\n';
         for (const std::size_t e : report_.weakest) {
             const EdgeShare& share = report_.shares[e];
             out << EdgeCsv(e) << ',' << share.cuts << ',' << Exact(share.weighted) << ','
-                << Share(e, Exact) << '\n';
+                << Share(e, Exact);
+            if (!report_.risk.empty()) out << ',' << Risk(e, Exact);
+            if (!report_.importance.empty()) out << ',' << Exact(report_.importance[e]);
+            out << '\n';
         }
     }
 
@@ -169,6 +181,8 @@ private:
         return lines;
     }
 
+    bool Probabilities() const { return !report_.failure.empty(); }
+
     std::string Real(double value) const { return RealToText(value, separator_); }
 
     // Its share of C; empty when C is 0 and there is nothing to share.
@@ -177,9 +191,17 @@ private:
         return report_.c != 0 ? format(report_.shares[e].weighted / report_.c) : std::string();
     }
 
+    // Its share of the summed probability of the minimum cuts; empty when that is 0.
+    template <typename Format>
+    std::string Risk(std::size_t e, Format format) const {
+        return *report_.estimate != 0 ? format(report_.risk[e] / *report_.estimate) : std::string();
+    }
+
     std::string Named(std::size_t e) const {
         const planar::NetworkEdge& edge = network_.edges[e];
-        return planar::ShownEdge(network_, edge) + " (line " + std::to_string(edge.line) + ")";
+        // Only an edge list has lines; the other formats number their edges in file order.
+        return planar::ShownEdge(network_, edge) + (network_.HasLines() ? " (line " : " (edge ") +
+               std::to_string(edge.line) + ")";
     }
 
     Json EdgeJson(std::size_t e) const {

@@ -3,30 +3,37 @@
 #include "cuts_plot.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "cuts_layout.h"
-#include "network_picture.h"
 #include "numeric_text.h"
 #include "picture_program.h"
 #include "refusal.h"
 
 namespace dualcut::cli {
 
-void WriteCutsPlot(const CutsReport& report, const std::string& path) {
+NetworkPicture CutsPicture(const CutsReport& report) {
     const planar::Network& network = report.net.network;
     const NetworkLayout layout = LayOut(report.net);
     NetworkPicture picture;
     for (std::size_t v = 0; v < network.vertices.size(); ++v)
         picture.vertices.push_back(
             {layout.vertices[v].x, layout.vertices[v].y, planar::ShownName(network.vertices[v])});
+    // With failure probabilities of the edges' own, the share of P tells the weak edges apart
+    // where the share of C, blind to them, does not.
+    std::vector<double> share(network.edges.size());
+    for (std::size_t e = 0; e < share.size(); ++e)
+        share[e] = report.risk.empty() ? report.shares[e].weighted : report.risk[e];
+    if (!report.risk.empty()) picture.shares_of = "P";
     // Shares against the largest, so that the weakest edge is always drawn darkest.
-    double largest = 0;
-    for (const EdgeShare& share : report.shares)
-        largest = std::max(largest, share.weighted);
+    const double largest = share.empty() ? 0 : *std::max_element(share.begin(), share.end());
     for (std::size_t e = 0; e < network.edges.size(); ++e) {
-        const EdgeShare& share = report.shares[e];
-        picture.edges.push_back({network.edges[e].from, network.edges[e].to, share.cuts > 0,
-                                 largest > 0 ? share.weighted / largest : 0});
+        NetworkPicture::Edge edge;
+        edge.from = network.edges[e].from;
+        edge.to = network.edges[e].to;
+        edge.marked = report.shares[e].cuts > 0;
+        edge.share = largest > 0 ? share[e] / largest : 0;
+        picture.edges.push_back(edge);
     }
     for (std::size_t f = 0; f < layout.faces.size(); ++f)
         if (f != layout.outer)
@@ -37,8 +44,12 @@ void WriteCutsPlot(const CutsReport& report, const std::string& path) {
                     ": D = " + std::to_string(report.search.order) + ", " +
                     std::to_string(report.minimum_cuts) + " minimum cut" +
                     (report.minimum_cuts == 1 ? "" : "s") + ", C = " + RealToText(report.c, U'.');
+    return picture;
+}
+
+void WriteCutsPlot(const CutsReport& report, const std::string& path) {
     try {
-        DrawPicture("network", NetworkData(picture), path);
+        DrawPicture("network", NetworkData(CutsPicture(report)), path);
     } catch (const PictureError& e) {
         throw Refusal(std::string("--plot: ") + e.what());
     }

@@ -5,8 +5,13 @@
 #include <string>
 
 #include "cuts_run.h"
+#include "network_picture.h"
 
 namespace dualcut::cli {
+
+// What the picture shows: the vertices where the file puts them or where the drawing from the
+// embedding does, each edge's share, the inner faces' numbers and the title.
+NetworkPicture CutsPicture(const CutsReport& report);
 
 // The network drawn with its minimum cuts marked, as SVG or PNG by the extension of path.
 // Throws Refusal when the picture cannot be drawn or written.

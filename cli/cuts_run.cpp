@@ -11,6 +11,9 @@
 #include "dual_graph.h"
 #include "errors.h"
 #include "estimate_run.h"
+#include "failure_diagram.h"
+#include "frontier_order.h"
+#include "network_failures.h"
 #include "network_file.h"
 #include "numeric_text.h"
 #include "refusal.h"
@@ -32,6 +35,7 @@ double ReadP(const std::string& text, char32_t separator) {
 void CheckFailureProbabilities(const planar::Network& network, double p, const std::string& text,
                                char32_t separator) {
     for (const planar::NetworkEdge& edge : network.edges) {
+        if (edge.q || edge.rate) continue;
         const double q = edge.weight * p;
         if (!(q >= 0 && q <= 1))
             throw Refusal(network.file + ":" + std::to_string(edge.line) + ": " +
@@ -83,14 +87,63 @@ void CompareWithWindow(CutsReport& report, char32_t separator) {
                               report.window_d + " and C = " + report.window_c);
 }
 
-}  // namespace
-
-CutsReport FindCuts(planar::Network network, const CutsSettings& settings) {
-    CutsReport report;
+// Each edge's failure probability, or nothing when neither -p nor a time is given and some edge
+// has no q of its own: the cuts are then listed without probabilities.
+void TakeFailures(const planar::Network& network, const CutsSettings& settings,
+                  CutsReport& report) {
+    const bool everyQ = std::all_of(network.edges.begin(), network.edges.end(),
+                                    [](const planar::NetworkEdge& edge) { return edge.q; });
+    if (!settings.p_text && !settings.time && !everyQ) return;
+    if (!settings.p_text) {
+        for (const planar::NetworkEdge& edge : network.edges)
+            if (!edge.q && !edge.rate)
+                throw Refusal(planar::WhereIs(network, edge) + ": " +
+                              planar::ShownEdge(network, edge) +
+                              " has neither a failure probability nor a rate of its own, which "
+                              "needs -p");
+    }
     if (settings.p_text) {
         report.p = ReadP(*settings.p_text, settings.separator);
         CheckFailureProbabilities(network, *report.p, *settings.p_text, settings.separator);
     }
+    try {
+        report.failure = planar::FailureProbabilities(network, report.p.value_or(0), settings.time);
+    } catch (const planar::NetworkError& e) {
+        throw Refusal(std::string(e.what()) + " (--time)");
+    }
+    report.own_failures = planar::HasOwnFailures(network);
+}
+
+// Birnbaum's importance of every network edge, from the decision diagram over its own edges.
+void AddImportance(CutsReport& report, const CutsSettings& settings) {
+    const planar::Network& network = report.net.network;
+    FailureGraph graph;
+    graph.vertices = network.vertices.size();
+    for (const planar::NetworkEdge& edge : network.edges)
+        graph.edges.push_back({edge.from, edge.to, edge.weight});
+    const FrontierOrder order = PlanFrontierOrder(graph);
+    if (order.width > kMaxDiagramOpenVertices) {
+        report.importance_note = "importance left out: the exact computation would keep " +
+                                 std::to_string(order.width) +
+                                 " vertices open at once, more than it can hold (" +
+                                 std::to_string(kMaxDiagramOpenVertices) + ")";
+        return;
+    }
+    const std::optional<FailureDiagram> diagram =
+        FailureDiagram::Build(graph, FailureEvent::NetworkSplit, order, settings.memory);
+    if (!diagram) {
+        report.importance_note = "importance left out: the exact computation needs more than " +
+                                 settings.memory_text + " of memory (--memory)";
+        return;
+    }
+    report.importance = diagram->Importance(report.failure);
+}
+
+}  // namespace
+
+CutsReport FindCuts(planar::Network network, const CutsSettings& settings) {
+    CutsReport report;
+    TakeFailures(network, settings, report);
     try {
         report.net = WithSparseDual(std::move(network));
     } catch (const planar::NetworkError& e) {
@@ -120,8 +173,20 @@ CutsReport FindCuts(planar::Network network, const CutsSettings& settings) {
                       [d](const Cut& cut) { return static_cast<int>(cut.edges.size()) == d; }));
     report.c = LeadingCoefficient(report.search);
     if (settings.up_to > d) report.c1 = NextCoefficient(report.search, dual);
-    if (report.p) report.estimate = report.c * std::pow(*report.p, d);
     report.shares = EdgeShares(report.search, dual.edges.size());
+    if (report.own_failures) {
+        double sum = 0;
+        report.risk.assign(dual.edges.size(), 0);
+        for (std::size_t i = 0; i < report.minimum_cuts; ++i) {
+            const double probability = CutProbability(report, report.search.cuts[i]);
+            sum += probability;
+            for (const std::size_t e : report.search.cuts[i].edges)
+                report.risk[e] += probability;
+        }
+        report.estimate = sum;
+    } else if (report.p) {
+        report.estimate = report.c * std::pow(*report.p, d);
+    }
     report.weakest.resize(dual.edges.size());
     std::iota(report.weakest.begin(), report.weakest.end(), std::size_t{0});
     std::stable_sort(report.weakest.begin(), report.weakest.end(),
@@ -132,13 +197,14 @@ CutsReport FindCuts(planar::Network network, const CutsSettings& settings) {
                          return x.cuts > y.cuts;
                      });
     CompareWithWindow(report, settings.separator);
+    if (!report.failure.empty()) AddImportance(report, settings);
     return report;
 }
 
 double CutProbability(const CutsReport& report, const Cut& cut) {
     double probability = 1;
     for (const std::size_t e : cut.edges)
-        probability *= report.net.dual.edges[e].weight * report.p.value_or(0);
+        probability *= report.failure.empty() ? 0 : report.failure[e];
     return probability;
 }
 

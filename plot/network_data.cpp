@@ -50,11 +50,9 @@ std::string NetworkData(const NetworkPicture& picture) {
     json faces = json::array();
     for (const auto& f : picture.faces)
         faces.push_back({{"x", f.x}, {"y", f.y}, {"text", f.text}, {"extent", f.extent}});
-    const json data = {{"vertices", std::move(vertices)},
-                       {"edges", std::move(edges)},
-                       {"faces", std::move(faces)},
-                       {"title", picture.title},
-                       {"outer", picture.outer}};
+    const json data = {{"vertices", std::move(vertices)}, {"edges", std::move(edges)},
+                       {"faces", std::move(faces)},       {"title", picture.title},
+                       {"outer", picture.outer},          {"shares_of", picture.shares_of}};
     // Names come from the user's file: a byte that is not UTF-8 is drawn as U+FFFD.
     return data.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -83,6 +81,7 @@ NetworkPicture ReadNetworkData(const std::string& text) {
             {Number(f, "x"), Number(f, "y"), Text(f, "text"), Number(f, "extent")});
     picture.title = Text(data, "title");
     picture.outer = Text(data, "outer");
+    if (data.contains("shares_of")) picture.shares_of = Text(data, "shares_of");
     return picture;
 }
 

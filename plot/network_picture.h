@@ -31,7 +31,8 @@ struct NetworkPicture {
     std::vector<Edge> edges;
     std::vector<Label> faces;  // numbers of the inner faces, at their middles
     std::string title;
-    std::string outer;  // what the legend says of the outer face
+    std::string outer;            // what the legend says of the outer face
+    std::string shares_of = "C";  // what the edges' shares are of, for the legend
 };
 
 // The data of the "network" picture as dualcut-plot reads it: a JSON object with the fields of

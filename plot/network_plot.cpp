@@ -161,7 +161,8 @@ void DrawLegend(QPainter& painter, const NetworkPicture& picture) {
     gradient.setColorAt(1, Marked(1));
     painter.fillRect(QRectF(kMargin, top, 200, 10), gradient);
     painter.drawText(QPointF(kMargin + 210, top + 10),
-                     "edge in a minimum cut, darker and wider by its share of C");
+                     "edge in a minimum cut, darker and wider by its share of " +
+                         QString::fromStdString(picture.shares_of));
     QPen plain(kPlainEdge, 1.2);
     painter.setPen(plain);
     painter.drawLine(QPointF(kMargin, top + 30), QPointF(kMargin + 200, top + 30));

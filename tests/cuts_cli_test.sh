@@ -45,6 +45,21 @@ check "beyond D + 2 needs --deep" 2 '' 'listed only with --deep' -- cuts --up-to
 check "p out of range" 2 '' 'not a probability' -- cuts -p 1.5 "$dir/square.txt"
 check "weight times p above 1" 2 '' 'square.txt:5: a-c has weight 2' -- \
   cuts -p 0.6 "$dir/square.txt"
+printf 'u v rate\na b 1\nb c 2\nc a 3\n' >"$dir/rates.txt"
+fixtures="$(dirname "$0")/fixtures"
+check "graphml with each edge's q, no -p" 0 \
+  $'P\t1.8E-5\n.*a1-a2 \\(edge 1\\), a1-b1 \\(edge 2\\).*share +risk +importance' '<none>' -- \
+  cuts "$fixtures/grid-3x3.networkx.graphml"
+stdin="$fixtures/grid-3x3.networkx.gml" check "format named for standard input" 0 \
+  $'^D\t2\ncuts\t4\nC\t4\nP\t1.8E-5' '<none>' -- cuts --input-format gml -
+check "rates need a time" 2 '' 'a failure rate, which needs a time' -- cuts -p 0.1 "$dir/rates.txt"
+check "rates over a time" 0 $'D\t2\ncuts\t3\n' '<none>' -- cuts --time 0.01 "$dir/rates.txt"
+for i in 0 1 2 3 4 5; do
+  for j in 0 1 2 3 4; do echo "v$i$j v$i$((j + 1))"; echo "v$j$i v$((j + 1))$i"; done
+done >"$dir/grid6.txt"
+check "importance left out beyond --memory" 0 $'share\n' \
+  'importance left out: .*more than 1K of memory' -- cuts -p 0.1 --memory 1K "$dir/grid6.txt"
+check "memory not a size" 2 '' "--memory 'lots'" -- cuts -p 0.1 --memory lots "$dir/square.txt"
 check "not planar" 2 '' 'not planar' -- cuts "$dir/k33.txt"
 check "too many cuts" 2 '' 'more than 1 cuts.*--max-cuts' -- cuts --max-cuts 1 "$dir/square.txt"
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -11,10 +12,12 @@
 #include <vector>
 
 #include "check_run.h"
+#include "cuts_layout.h"
 #include "cuts_output.h"
 #include "cuts_run.h"
 #include "dual_graph.h"
 #include "network_file.h"
+#include "network_formats.h"
 #include "network_reader.h"
 #include "planar_networks.h"
 #include "refusal.h"
@@ -227,6 +230,164 @@ TEST(Cuts, TextNamesEdgesByTheirEndsAndLines) {
               "c-d   3     1       1     1         0,5\n"
               "d-a   4     1       1     1         0,5\n"
               "and 2 edges in no minimum cut\n");
+}
+
+// The probability that the network falls apart, by going through every failure set: edge e
+// fails with failure[e], and fails for certain (or never) where `given` says so.
+double BruteForceQ(const planar::Network& network, const std::vector<double>& failure,
+                   std::size_t given = SIZE_MAX, bool fails = false) {
+    const std::size_t m = network.edges.size();
+    double q = 0;
+    for (unsigned set = 0; set < (1u << m); ++set) {
+        double probability = 1;
+        std::vector<std::size_t> parent(network.vertices.size());
+        for (std::size_t v = 0; v < parent.size(); ++v)
+            parent[v] = v;
+        const auto find = [&parent](std::size_t v) {
+            while (parent[v] != v)
+                v = parent[v];
+            return v;
+        };
+        std::size_t pieces = parent.size();
+        for (std::size_t e = 0; e < m; ++e) {
+            const bool failed = (set >> e & 1u) != 0;
+            const double qe = e == given ? (fails ? 1.0 : 0.0) : failure[e];
+            probability *= failed ? qe : 1 - qe;
+            if (failed) continue;
+            const std::size_t a = find(network.edges[e].from);
+            const std::size_t b = find(network.edges[e].to);
+            if (a != b) parent[a] = b, --pieces;
+        }
+        if (pieces > 1) q += probability;
+    }
+    return q;
+}
+
+// The kite again, every edge with a probability of its own and the diagonals in no 2-cut.
+const char* const kOwnKite = "u v q\na b 0.1\nb c 0.2\nc d 0.05\nd a 0.3\na c 0.4\na c 0.25\n";
+
+planar::Network ReadAs(const std::string& text, planar::NetworkFormat format) {
+    return planar::ReadNetworkAs(text, "net", format, U'.');
+}
+
+TEST(Cuts, OwnProbabilitiesGiveEachCutItsProductAndEachEdgeItsShare) {
+    const planar::Network network = ReadAs(kOwnKite, planar::NetworkFormat::kEdgeList);
+    const CutsReport report = Find(network);  // no -p: every edge has its q
+    ASSERT_EQ(report.failure.size(), 6u);
+    ASSERT_EQ(report.minimum_cuts, 2u);
+    // Both cuts of two edges cut off a corner; their probabilities against the brute force
+    // sum over every set of two failed edges that disconnects.
+    const std::vector<double> q = report.failure;
+    double pairs = 0;
+    std::vector<double> risk(6, 0);
+    for (std::size_t a = 0; a < 6; ++a) {
+        for (std::size_t b = a + 1; b < 6; ++b) {
+            std::vector<double> only(6, 0);
+            only[a] = only[b] = 1;
+            if (BruteForceQ(network, only) == 1) {
+                pairs += q[a] * q[b];
+                risk[a] += q[a] * q[b];
+                risk[b] += q[a] * q[b];
+            }
+        }
+    }
+    EXPECT_DOUBLE_EQ(*report.estimate, pairs);
+    EXPECT_DOUBLE_EQ(pairs, 0.1 * 0.2 + 0.05 * 0.3);
+    for (std::size_t e = 0; e < 6; ++e)
+        EXPECT_DOUBLE_EQ(report.risk[e], risk[e]) << e;
+    for (const Cut& cut : report.search.cuts)
+        EXPECT_DOUBLE_EQ(CutProbability(report, cut), q[cut.edges[0]] * q[cut.edges[1]]);
+
+    // The share of the summed probability differs from the share of C, which ignores q.
+    std::ostringstream out;
+    WriteCuts(out, report, CutsFormat::Csv, U'.');
+    // a-b and b-c carry 0.02 of the 0.035, 4/7; c-d and d-a 3/7.
+    EXPECT_NE(out.str().find("line,from,to,weight,cuts,weighted,share,risk,importance\n"
+                             "2,a,b,1,1,1,0.5,0.57142857142857"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("\n5,d,a,1,1,1,0.5,0.42857142857142"), std::string::npos);
+}
+
+TEST(Cuts, ImportanceIsTheDifferenceOfTheTwoConditionedProbabilities) {
+    // A square with a pendant edge and a doubled diagonal: bridges and parallel edges too.
+    const planar::Network network =
+        ReadAs("u v q\na b 0.1\nb c 0.2\nc d 0.3\nd a 0.15\na c 0.25\na c 0.05\nc e 0.35\n",
+               planar::NetworkFormat::kEdgeList);
+    const CutsReport report = Find(network);
+    ASSERT_EQ(report.importance.size(), network.edges.size()) << report.importance_note;
+    for (std::size_t e = 0; e < network.edges.size(); ++e)
+        EXPECT_NEAR(report.importance[e],
+                    BruteForceQ(network, report.failure, e, true) -
+                        BruteForceQ(network, report.failure, e, false),
+                    1e-14)
+            << e;
+    // Weakest first still means the largest weighted share: the bridge.
+    EXPECT_EQ(report.weakest.front(), 6u);
+}
+
+TEST(Cuts, AGraphmlFileGivesTheCutsOfTheSameEdgeListWithItsQColumn) {
+    std::ostringstream notes;
+    const auto load = [&notes](const char* name) {
+        return FindCuts(LoadNetwork(std::string(DUALCUT_FIXTURES) + "/" + name, U'.', notes),
+                        CutsSettings{});
+    };
+    const CutsReport graphml = load("grid-3x3.networkx.graphml");
+    const CutsReport list = load("grid-3x3.txt");
+    EXPECT_EQ(notes.str(), "");
+    ASSERT_EQ(graphml.search.cuts.size(), list.search.cuts.size());
+    const auto named = [](const CutsReport& report, const Cut& cut) {
+        std::vector<std::string> names;
+        for (const std::size_t e : cut.edges)
+            names.push_back(planar::ShownEdge(report.net.network, report.net.network.edges[e]));
+        return names;
+    };
+    for (std::size_t i = 0; i < list.search.cuts.size(); ++i) {
+        EXPECT_EQ(named(graphml, graphml.search.cuts[i]), named(list, list.search.cuts[i]));
+        EXPECT_EQ(CutProbability(graphml, graphml.search.cuts[i]),
+                  CutProbability(list, list.search.cuts[i]));
+    }
+    ASSERT_TRUE(graphml.estimate && list.estimate);
+    EXPECT_DOUBLE_EQ(*graphml.estimate, 0.001 * 0.001 + 2 * 0.002 * 0.002 + 0.003 * 0.003);
+    EXPECT_EQ(*graphml.estimate, *list.estimate);
+    EXPECT_EQ(graphml.importance, list.importance);
+}
+
+TEST(Cuts, RatesNeedATimeAndEdgesWithoutFailuresOfTheirOwnNeedP) {
+    const char* const rates = "u v rate\na b 1\nb c 2\nc a 3\n";
+    CutsSettings settings;
+    settings.time = 0.5;
+    const CutsReport timed = FindCuts(ReadAs(rates, planar::NetworkFormat::kEdgeList), settings);
+    ASSERT_EQ(timed.failure.size(), 3u);
+    EXPECT_DOUBLE_EQ(timed.failure[2], 1 - std::exp(-1.5));
+    // Without a time the cuts are listed alone; with -p and no time it is refused.
+    EXPECT_TRUE(Find(ReadAs(rates, planar::NetworkFormat::kEdgeList)).failure.empty());
+    EXPECT_THROW(Find(ReadAs(rates, planar::NetworkFormat::kEdgeList), 0, "0.1"), Refusal);
+    try {
+        FindCuts(Read("a b\nb c\nc a\n"), settings);
+        ADD_FAILURE() << "no refusal";
+    } catch (const Refusal& e) {
+        EXPECT_NE(std::string(e.what()).find("net:1: a-b has neither"), std::string::npos)
+            << e.what();
+    }
+}
+
+TEST(Cuts, TheFilesPositionsAreDrawnWhenEveryVertexHasOne) {
+    std::ostringstream notes;
+    planar::Network network =
+        LoadNetwork(std::string(DUALCUT_FIXTURES) + "/grid-3x3.networkx.graphml", U'.', notes);
+    // The grid spans 0 … 2 each way: scaled onto −1 … 1.
+    const NetworkLayout placed = LayOut(WithSparseDual(network));
+    for (std::size_t v = 0; v < network.vertices.size(); ++v) {
+        EXPECT_DOUBLE_EQ(placed.vertices[v].x, network.x[v] - 1);
+        EXPECT_DOUBLE_EQ(placed.vertices[v].y, network.y[v] - 1);
+    }
+    // The outside is the face around the others, not a square.
+    EXPECT_EQ(WithSparseDual(network).faces.edges[placed.outer].size(), 8u);
+    // One vertex without a position: the computed drawing, with the outside on the unit circle.
+    network.x[4] = std::nan("");
+    const NetworkLayout drawn = LayOut(WithSparseDual(network));
+    EXPECT_NEAR(std::hypot(drawn.vertices[0].x, drawn.vertices[0].y), 1, 1e-12);
 }
 
 }  // namespace

@@ -7,7 +7,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <sstream>
 #include <stdexcept>
+
+#include "cuts_plot.h"
+#include "cuts_run.h"
+#include "network_file.h"
 
 namespace {
 
@@ -94,6 +99,40 @@ private slots:
         }
         for (int y = 0; y < image.height(); ++y)
             QVERIFY(white(0, y) && white(image.width() - 1, y));
+    }
+
+    void drawsTheVerticesWhereTheFilePutsThem() {
+        std::ostringstream notes;
+        const dualcut::planar::Network network =
+            dualcut::cli::LoadNetwork(DUALCUT_FIXTURES "/grid-3x3.networkx.graphml", U'.', notes);
+        const NetworkPicture picture = dualcut::cli::CutsPicture(
+            dualcut::cli::FindCuts(network, dualcut::cli::CutsSettings{}));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("grid.png");
+        dualcut::WriteNetworkPicture(picture, path.toStdString());
+        const QImage image(path);
+        // The grid spans 0 … 2 each way, so each vertex sits on a corner, a side's middle or the
+        // centre of the square; its dot is there and the face numbers lie between.
+        const QColor dot(0x30, 0x30, 0x30);
+        for (std::size_t v = 0; v < network.vertices.size(); ++v) {
+            const auto p = dualcut::NetworkPicturePoint(network.x[v] - 1, network.y[v] - 1);
+            const QColor at = image.pixelColor(static_cast<int>(std::lround(2 * p.x)),
+                                               static_cast<int>(std::lround(2 * p.y)));
+            QVERIFY2(Distance(at, dot) < 12, network.vertices[v].c_str());
+        }
+        // Each edge's own q: the c3 corner (0.003 · 0.003) carries nine times the share of P of
+        // the a1 corner (0.001 · 0.001), and is drawn in the darkest colour.
+        const auto colourAt = [&image](double x, double y) {
+            const auto p = dualcut::NetworkPicturePoint(x, y);
+            return image.pixelColor(static_cast<int>(std::lround(2 * p.x)),
+                                    static_cast<int>(std::lround(2 * p.y)));
+        };
+        QVERIFY(Distance(colourAt(0.5, 1), Rgb(dualcut::MarkedEdgeColour(1))) < 12);
+        QVERIFY(Distance(colourAt(-0.5, -1), Rgb(dualcut::MarkedEdgeColour(1.0 / 9))) < 12);
+        const auto middle = dualcut::NetworkPicturePoint(-0.5, -0.5);
+        QVERIFY(Distance(image.pixelColor(static_cast<int>(2 * middle.x) + 40,
+                                          static_cast<int>(2 * middle.y) + 40),
+                         QColor(Qt::white)) == 0);
     }
 
     void writesSvgAndRefusesOtherFiles() {
