@@ -12,11 +12,14 @@
 #include <optional>
 #include <string>
 
+#include "check_network.h"
 #include "check_options.h"
 #include "check_output.h"
 #include "check_plot.h"
 #include "check_run.h"
+#include "dual_graph.h"
 #include "matrix_source.h"
+#include "network_failures.h"
 #include "network_file.h"
 #include "refusal.h"
 
@@ -35,6 +38,7 @@ struct CheckOptions {
     std::string plot;
     bool importance = false;
     bool polynomial = false;
+    std::optional<double> time;
 };
 
 // One line on a terminal's standard error, rewritten in place; only once sampling has taken a
@@ -88,21 +92,47 @@ int RunCheckCommand(const CheckOptions& options) {
         progress.Show(where, state);
     };
 
-    // From a network, refusals name its lines rather than cells of the dual derived from it.
-    std::optional<NetworkDual> network;
-    DualMatrices matrices;
-    if (options.source.network.empty()) {
-        matrices = LoadMatrices(options.source, options.separator, std::cerr);
-    } else {
-        network = LoadNetworkDual(options.source.network, options.separator, std::cerr);
-        matrices = MatricesOf(network->dual, options.separator);
-    }
+    settings.time = options.time;
     const auto note = [&progress](const std::string& text) {
         progress.Clear();
         std::cerr << "dualcut-cli: " << text << '\n';
     };
+
+    // From a network, refusals name its lines rather than cells of the dual derived from it.
+    std::optional<NetworkDual> network;
+    std::optional<NetworkWithDual> own;
+    DualMatrices matrices;
+    if (options.source.network.empty()) {
+        matrices = LoadMatrices(options.source, options.separator, std::cerr);
+    } else {
+        planar::Network read = LoadNetwork(options.source.network, options.separator, std::cerr,
+                                           options.source.format);
+        try {
+            NetworkWithDual sparse = WithSparseDual(read);
+            if (!OwnEdgesReason(sparse).empty()) own = std::move(sparse);
+        } catch (const planar::NetworkError&) {
+            // Refused below in the window's own words.
+        }
+        if (!own) {
+            try {
+                planar::DualGraph dual = planar::DualOf(read);
+                network = NetworkDual{std::move(read), std::move(dual)};
+            } catch (const planar::NetworkError& e) {
+                throw Refusal(e.what());
+            }
+            matrices = MatricesOf(network->dual, options.separator);
+        }
+    }
+    if (options.time && !own) throw Refusal("--time: no edge of the network has a failure rate");
     const std::vector<CheckRow> rows =
-        RunCheck(matrices, settings, note, network ? &network->network : nullptr);
+        own ? RunNetworkCheck(*own, settings, note)
+            : RunCheck(matrices, settings, note, network ? &network->network : nullptr);
+    if (own && !rows.empty() && !rows.front().bridges.empty()) {
+        std::string names;
+        for (const std::string& bridge : rows.front().bridges)
+            names += (names.empty() ? "" : ", ") + bridge;
+        note("bridges, each a cut of one edge: " + names);
+    }
     progress.Clear();
     for (const CheckRow& row : rows) {
         if (row.time_limited)
@@ -119,9 +149,16 @@ int RunCheckCommand(const CheckOptions& options) {
                          "the expansion's second term is no correction\n";
     }
     std::optional<FailureSetCounts> polynomial;
-    if (options.polynomial)
+    if (options.polynomial && own) {
+        if (planar::HasOwnFailures(own->network))
+            throw Refusal(
+                "--polynomial: the edges have their own failure probabilities; the polynomial "
+                "counts failure sets, which needs one p for every edge");
+        polynomial = RunPolynomial({}, options.separator, settings.memory, &own->network);
+    } else if (options.polynomial) {
         polynomial = RunPolynomial(matrices, options.separator, settings.memory,
                                    network ? &network->network : nullptr);
+    }
     WriteCheck(std::cout, rows, options.format, options.separator,
                polynomial ? &*polynomial : nullptr);
     std::cout << std::flush;
@@ -152,7 +189,12 @@ Command AddCheckCommand(CLI::App& program) {
         ->type_name("FROM:TO:COUNT");
     which->require_option(1);
     AddMatrixSourceOptions(*app, options->source);
+    AddInputFormatOption(*app, options->source.format);
     AddSeparatorOption(*app, options->separator);
+    app->add_option("--time", options->time,
+                    "Time T for edges given a failure rate: each fails with 1 - e^(-rate*T)")
+        ->type_name("T")
+        ->check(CLI::NonNegativeNumber);
     app->add_option_function<std::string>(
            "--format",
            [options](const std::string& name) {

@@ -62,6 +62,21 @@ Fields FieldsOf(const CheckRow& row, Format number, bool readable, bool log_colu
         {"P2", readable && row.second_meaningless ? "not meaningful" : optional(row.second)},
         {"error", row.error},
     };
+    if (!row.source.empty()) {
+        // Only on the network's own edges, so that the window's output stays as it is.
+        // No counts where the cuts were too many to list.
+        const auto count = [&row](std::size_t n) {
+            return row.estimate_value ? std::to_string(n) : std::string();
+        };
+        const Fields cuts = {
+            {"source", row.source},
+            {"min_cuts", count(row.minimum_cuts)},
+            {"P_near", optional(row.near_estimate)},
+            {"near_cuts", count(row.near_cuts)},
+            {"P_near_over_Q", optional(row.near_over_q)},
+        };
+        fields.insert(fields.begin() + 9, cuts.begin(), cuts.end());
+    }
     if (log_column) fields.insert(fields.begin() + 5, {"log10_Q", optional(row.log10_q)});
     return fields;
 }
@@ -81,7 +96,18 @@ nlohmann::ordered_json Json(const CheckRow& row) {
     }
     if (!row.exact) object["ci95"] = {row.low.value_or(0), row.high.value_or(0)};
     object["P_over_Q"] = value(row.p_over_q);
-    if (row.exact) {
+    if (!row.source.empty()) {
+        object["source"] = row.source;
+        const auto count = [&row](std::size_t n) {
+            return row.estimate_value ? nlohmann::ordered_json(n) : nlohmann::ordered_json(nullptr);
+        };
+        object["min_cuts"] = count(row.minimum_cuts);
+        object["P_near"] = value(row.near_estimate);
+        object["near_cuts"] = count(row.near_cuts);
+        object["P_near_over_Q"] = value(row.near_over_q);
+        if (!row.bridges.empty()) object["bridges"] = row.bridges;
+    }
+    if (row.exact && row.source.empty()) {
         object["c1"] = value(row.c1);
         object["P2"] = value(row.second);
     }

@@ -31,7 +31,8 @@ struct CheckSettings {
     MonteCarloOptions monte_carlo;
     // Told how sampling at p_texts[index] goes, about four times a second.
     std::function<void(std::size_t index, const MonteCarloProgress&)> progress;
-    bool importance = false;  // every edge's importance at every p, which needs Q exactly
+    bool importance = false;     // every edge's importance at every p, which needs Q exactly
+    std::optional<double> time;  // for edges with a failure rate: q = 1 − e^(−rate·time)
 };
 
 struct CheckRow {
@@ -56,6 +57,16 @@ struct CheckRow {
     bool second_meaningless = false;
     std::vector<EdgeImportance> importance;  // most important first, when asked for
     bool time_limited = false;  // sampling stopped at the time limit, short of the precision
+    // Where D, C and P come from: empty for the window's calculation on the dual's matrices,
+    // "cuts" for the minimal cuts of the network's own edges, each with its own q.
+    std::string source;
+    std::size_t minimum_cuts = 0;  // cuts of D edges
+    // The sum of Π q_e over the listed minimal cuts whose Π q_e is at least 10⁻³ of the largest,
+    // how many they are, and that sum over Q.
+    std::optional<double> near_estimate;
+    std::size_t near_cuts = 0;
+    std::optional<double> near_over_q;
+    std::vector<std::string> bridges;  // "u-v (line n)", each a cut of one edge
 };
 
 // The window's calculation and Q at every p: exactly while the states fit in settings.memory,

@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "check_network.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "dual_graph.h"
+#include "errors.h"
+#include "exact_disconnection.h"
+#include "frontier_order.h"
+#include "minimum_cuts.h"
+#include "monte_carlo_disconnection.h"
+#include "network_failures.h"
+#include "numeric_text.h"
+#include "refusal.h"
+
+namespace dualcut::cli {
+namespace {
+
+// A larger cut than the minimum ones can be the likelier with unequal q; two edges more is as
+// deep as the search goes without growing by the highest degree for each further edge.
+constexpr int kDeeperCuts = 2;
+constexpr std::size_t kMaxListedCuts = 1000000;
+// Cuts whose failure is at least this fraction of the likeliest one's count towards P_near.
+constexpr double kNearFactor = 1e-3;
+
+double ReadP(const std::string& text, char32_t separator) {
+    double p = 0;
+    try {
+        p = static_cast<double>(TextToReal(text, separator));
+    } catch (const ConversionError& e) {
+        throw Refusal(std::string("p: ") + e.what());
+    }
+    if (!(p >= 0 && p <= 1)) throw Refusal("p: " + text + " is not a probability from 0 to 1");
+    return p;
+}
+
+std::optional<CutSearch> ListCuts(const FailureGraph& dual,
+                                  const std::function<void(const std::string&)>& note) {
+    CutSearch minimum;
+    try {
+        minimum = MinimalCuts(dual, 0, kMaxListedCuts);
+    } catch (const TooManyCuts& e) {
+        // A long ring has a cut in every pair of its edges; Q is still worth having.
+        note(std::string("D, C and P are left out: the cut search found ") + e.what());
+        return std::nullopt;
+    }
+    try {
+        return MinimalCuts(dual, minimum.order + kDeeperCuts, kMaxListedCuts);
+    } catch (const TooManyCuts& e) {
+        note(std::string("P_near counts the cuts of ") + std::to_string(minimum.order) +
+             " edges only: " + e.what());
+        return minimum;
+    }
+}
+
+std::string Bytes(std::size_t bytes) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+void Estimate(const CutSearch& search, const std::vector<double>& q, char32_t separator,
+              CheckRow& row) {
+    double minimum = 0;
+    double largest = 0;
+    std::vector<double> terms;
+    terms.reserve(search.cuts.size());
+    for (const Cut& cut : search.cuts) {
+        double term = 1;
+        for (const std::size_t e : cut.edges)
+            term *= q[e];
+        terms.push_back(term);
+        largest = std::max(largest, term);
+        if (static_cast<int>(cut.edges.size()) == search.order) {
+            minimum += term;
+            ++row.minimum_cuts;
+        }
+    }
+    double near = 0;
+    for (const double term : terms) {
+        if (largest > 0 && term >= kNearFactor * largest) {
+            near += term;
+            ++row.near_cuts;
+        }
+    }
+    row.estimate = RealToText(minimum, separator);
+    row.estimate_value = minimum;
+    row.near_estimate = near;
+}
+
+}  // namespace
+
+std::string OwnEdgesReason(const NetworkWithDual& net) {
+    if (planar::HasOwnFailures(net.network)) return "edges with their own failure probabilities";
+    std::map<std::pair<std::size_t, std::size_t>, double> weight;
+    for (std::size_t e = 0; e < net.network.edges.size(); ++e) {
+        auto [a, b] = net.faces.sides[e];
+        if (a == b) return "a bridge";
+        const auto [it, added] =
+            weight.try_emplace({std::min(a, b), std::max(a, b)}, net.network.edges[e].weight);
+        if (!added && it->second != net.network.edges[e].weight)
+            return "edges of different weights between the same two faces";
+    }
+    if (net.dual.vertices > planar::kMaxFaces)
+        return std::to_string(net.dual.vertices) + " faces, more than the window's " +
+               std::to_string(planar::kMaxFaces);
+    return {};
+}
+
+std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSettings& settings,
+                                      const std::function<void(const std::string&)>& note) {
+    const planar::Network& network = net.network;
+    std::vector<CheckRow> rows(settings.p_texts.size());
+    std::vector<std::vector<double>> failure;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        CheckRow& row = rows[k];
+        row.p_text = settings.p_texts[k];
+        row.p = ReadP(row.p_text, settings.separator);
+        try {
+            failure.push_back(planar::FailureProbabilities(network, row.p, settings.time));
+        } catch (const planar::NetworkError& e) {
+            if (e.Fault().problem == planar::NetworkProblem::kNoTime)
+                throw Refusal(std::string(e.what()) + " (--time)");
+            throw Refusal(std::string(e.what()) + " at p = " + row.p_text);
+        }
+    }
+
+    const std::optional<CutSearch> search = ListCuts(net.dual, note);
+    const bool own = planar::HasOwnFailures(network);
+    std::vector<std::string> bridges;
+    for (std::size_t e = 0; e < network.edges.size(); ++e)
+        if (net.faces.sides[e][0] == net.faces.sides[e][1])
+            bridges.push_back(planar::ShownEdge(network, network.edges[e]) + " (line " +
+                              std::to_string(network.edges[e].line) + ")");
+
+    FailureGraph graph;
+    graph.vertices = network.vertices.size();
+    for (const planar::NetworkEdge& e : network.edges) {
+        FailureEdge edge;
+        edge.u = e.from;
+        edge.v = e.to;
+        edge.weight = e.weight;
+        graph.edges.push_back(edge);
+    }
+    // Planned once: on large networks the plan costs more than the refusal it leads to.
+    const FrontierOrder order = PlanFrontierOrder(graph);
+    const std::optional<FailureDiagram> exact =
+        FailureDiagram::Build(graph, FailureEvent::NetworkSplit, order, settings.memory);
+    std::string reason;
+    if (!exact) {
+        const int open = order.width;
+        reason = open > kMaxExactOpenVertices
+                     ? "the exact computation would keep " + std::to_string(open) +
+                           " vertices open at once, more than it can hold (" +
+                           std::to_string(kMaxExactOpenVertices) + ")"
+                     : "the exact computation needs more than " + Bytes(settings.memory) +
+                           " of memory (--memory)";
+        if (settings.importance)
+            throw Refusal("--importance: " + reason + ", and importance is computed exactly only");
+        note(reason + "; using Monte Carlo");
+    }
+
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        CheckRow& row = rows[k];
+        const std::vector<double>& q = failure[k];
+        row.source = "cuts";
+        row.bridges = bridges;
+        if (search) {
+            if (search->order > 0) row.d = std::to_string(search->order);
+            if (!own && search->order > 0)
+                row.c = RealToText(LeadingCoefficient(*search), settings.separator);
+            Estimate(*search, q, settings.separator, row);
+        }
+        if (exact) {
+            const std::vector<double> one = {1.0};
+            row.q = exact->Sweep(q, one).front();
+            if (row.q < std::numeric_limits<double>::min()) {
+                // Below the normal doubles Q has lost digits or vanished; the extended format has
+                // them.
+                const long double extended = exact->SweepExtended(q, one).front();
+                if (extended > 0) row.log10_q = static_cast<double>(std::log10(extended));
+            }
+            if (settings.importance) {
+                const std::vector<double> importance = exact->Importance(q);
+                for (std::size_t e = 0; e < importance.size(); ++e)
+                    row.importance.push_back({planar::ShownEdge(network, network.edges[e]),
+                                              network.edges[e].line, importance[e]});
+                std::stable_sort(row.importance.begin(), row.importance.end(),
+                                 [](const EdgeImportance& a, const EdgeImportance& b) {
+                                     return a.importance > b.importance;
+                                 });
+            }
+        } else {
+            row.exact = false;
+            // Each edge fails with its own q: the sampler's weight·p with p = 1.
+            FailureGraph sampled = graph;
+            for (std::size_t e = 0; e < q.size(); ++e)
+                sampled.edges[e].weight = q[e];
+            MonteCarloOptions options = settings.monte_carlo;
+            if (settings.progress)
+                options.progress = [&settings, k](const MonteCarloProgress& progress) {
+                    settings.progress(k, progress);
+                };
+            const MonteCarloEstimate estimate = MonteCarloOnNetwork(sampled, 1.0, options);
+            row.q = estimate.q;
+            row.low = estimate.low;
+            row.high = estimate.high;
+            row.time_limited = !estimate.reached;
+            if (estimate.samples == 0)
+                row.error = "no sample was finished within the time limit (--time-limit)";
+        }
+        if (row.q > 0 && search) {
+            row.p_over_q = *row.estimate_value / row.q;
+            row.near_over_q = *row.near_estimate / row.q;
+        }
+    }
+    return rows;
+}
+
+}  // namespace dualcut::cli

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# dualcut-cli check on networks the window's matrices cannot hold: which calculation runs, what
+# it says, and what it refuses.
+# Usage: check_network_cli_test.sh DUALCUT_CLI FIXTURES
+set -u
+cli="$1"
+fixtures="$2"
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+failures=0
+
+# check NAME WANT_RC WANT_STDOUT_PATTERN WANT_STDERR_PATTERN -- ARGS...; an empty stdout pattern
+# wants no output at all. The output's lines are joined by RS before matching, since grep would
+# take each line of a pattern as a pattern of its own; ^ and $ are then its start and end.
+check() {
+  local name="$1" want_rc="$2" want_out="$3" want_err="$4"
+  shift 5
+  local out err rc
+  out="$("$cli" "$@" </dev/null 2>"$dir/stderr")"
+  rc=$?
+  err="$(cat "$dir/stderr")"
+  local rs=$'\036'
+  if [ "$rc" != "$want_rc" ] ||
+     { [ -z "$want_out" ] && [ -n "$out" ]; } ||
+     { [ -n "$want_out" ] &&
+       ! grep -qE -- "${want_out//$'\n'/$rs}" <<<"${out//$'\n'/$rs}"; } ||
+     ! grep -qE -- "$want_err" <<<"$err$([ -z "$err" ] && echo '<none>')"; then
+    echo "not ok - $name: exit $rc (want $want_rc)"
+    printf '%s\n' "$out" | sed 's/^/    out: /'
+    printf '%s\n' "$err" | sed 's/^/    err: /'
+    failures=$((failures + 1))
+  else
+    echo "ok - $name"
+  fi
+}
+
+printf 'a b\nb c\nc a\nc d\n' >"$dir/pendant.txt"
+printf 'a b 1\nb c 2\nc a 1\n' >"$dir/ring.txt"
+printf 'a b\nb c\nc a\n' >"$dir/triangle.txt"
+printf 'u v rate\na b 0.01\nb c 0.02\nc a 0.03\nc d 0.001\n' >"$dir/rates.txt"
+printf 'a b\na c\na d\na e\nb c\nb d\nb e\nc d\nc e\nd e\ne f\n' >"$dir/k5.txt"
+cp "$fixtures/grid-3x3.networkx.graphml" "$dir/grid.xml"
+
+check "a bridge is a cut of one edge" 0 \
+  $'^p\t0.01\nD\t1\nC\t1\nP\t0.01\nQ\t0.010295\nmethod\texact\nP_over_Q\t0.971343\nsource\tcuts\nmin_cuts\t1\n' \
+  '^dualcut-cli: bridges, each a cut of one edge: c-d \(line 4\)$' -- \
+  check -p 0.01 --network "$dir/pendant.txt"
+check "unequal weights between two faces" 0 $'D\t2\nC\t5\nP\t0.0005\n.*source\tcuts' '<none>' -- \
+  check -p 0.01 --network "$dir/ring.txt"
+check "the window's network keeps its output" 0 \
+  $'^p\t0.01\nD\t2\nC\t3\nP\t0.0003\nQ\t0.000298\nmethod\texact\nP_over_Q\t1.00671\nc1\t-2\nP2\t0.000298$' \
+  '<none>' -- check -p 0.01 --network "$dir/triangle.txt"
+check "own q from GraphML named by --input-format" 0 $'^p,D,C,P,Q,.*\n0\\.5,2,,1\\.8E-5,.*,cuts,4,' '<none>' -- \
+  check -p 0.5 --input-format graphml --format csv --network "$dir/grid.xml"
+check "rates over --time" 0 $'"P": "0.00995016625083195".*"near_cuts": 4' 'c-d \(line 5\)' -- \
+  check -p 0 --time 10 --format json --network "$dir/rates.txt"
+check "rates need --time" 2 '' 'rates.txt: a-b and 3 more edges have a failure rate.*--time' -- \
+  check -p 0 --network "$dir/rates.txt"
+check "--time without rates" 2 '' '^dualcut-cli: --time: no edge of the network has a failure rate$' -- \
+  check -p 0.1 --time 1 --network "$dir/triangle.txt"
+check "not planar, with a bridge" 2 '' 'k5.txt.*not planar|K5' -- \
+  check -p 0.1 --network "$dir/k5.txt"
+check "--polynomial and own q" 2 '' '--polynomial: the edges have their own failure probabilities' -- \
+  check -p 0.1 --polynomial --network "$dir/rates.txt" --time 1
+
+[ "$failures" -eq 0 ]
