@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "numeric_text.h"
+#include "output_text.h"
 
 namespace dualcut::cli {
 namespace {
@@ -27,13 +28,6 @@ std::string Readable(double value, char32_t separator) {
     for (const char c : std::string(text))
         out += c == '.' ? SeparatorText(separator) : std::string(1, c);
     return out;
-}
-
-// The shortest text that reads back as the same double.
-std::string Exact(double value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
 }
 
 const char* Method(const CheckRow& row) {
@@ -125,16 +119,6 @@ nlohmann::ordered_json Json(const CheckRow& row) {
     return object;
 }
 
-std::string CsvCell(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
 void WriteTable(std::ostream& out, const std::vector<Fields>& table,
                 std::size_t always_shown = kAlwaysShown) {
     // Only columns that hold something somewhere, each as wide as its widest entry.
@@ -177,7 +161,7 @@ void WriteImportance(std::ostream& out, const std::vector<CheckRow>& rows, Check
             for (const EdgeImportance& e : row.importance)
                 out << CsvCell(row.p_text) << ',' << CsvCell(e.edge) << ','
                     << (e.line > 0 ? std::to_string(e.line) : std::string()) << ','
-                    << Exact(e.importance) << '\n';
+                    << ExactText(e.importance) << '\n';
         return;
     }
     for (const CheckRow& row : rows) {
@@ -233,12 +217,12 @@ void WriteCheck(std::ostream& out, const std::vector<CheckRow>& rows, CheckForma
             return;
         }
         case CheckFormat::Csv: {
-            const Fields header = FieldsOf(rows.front(), Exact, false, log_column);
+            const Fields header = FieldsOf(rows.front(), ExactText, false, log_column);
             for (std::size_t i = 0; i < header.size(); ++i)
                 out << (i ? "," : "") << header[i].first;
             out << '\n';
             for (const CheckRow& row : rows) {
-                const Fields fields = FieldsOf(row, Exact, false, log_column);
+                const Fields fields = FieldsOf(row, ExactText, false, log_column);
                 for (std::size_t i = 0; i < fields.size(); ++i)
                     out << (i ? "," : "") << CsvCell(fields[i].second);
                 out << '\n';

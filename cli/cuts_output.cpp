@@ -9,29 +9,13 @@
 #include <vector>
 
 #include "numeric_text.h"
+#include "output_text.h"
 
 namespace dualcut::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
 using Row = std::vector<std::string>;
-
-// The shortest text that reads back as the same double.
-std::string Exact(double value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
-std::string CsvCell(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
 
 // Characters, not bytes: names and separators may take several.
 std::size_t Length(const std::string& text) {
@@ -149,8 +133,8 @@ public:
         for (std::size_t i = 0; i < report_.search.cuts.size(); ++i) {
             const Cut& cut = report_.search.cuts[i];
             std::string head = std::to_string(i + 1) + ',' + std::to_string(cut.edges.size()) +
-                               ',' + Exact(cut.term);
-            if (Probabilities()) head += ',' + Exact(CutProbability(report_, cut));
+                               ',' + ExactText(cut.term);
+            if (Probabilities()) head += ',' + ExactText(CutProbability(report_, cut));
             for (const std::size_t e : cut.edges)
                 out << head << ',' << EdgeCsv(e) << '\n';
         }
@@ -158,10 +142,10 @@ public:
             << (report_.importance.empty() ? "" : ",importance") << '\n';
         for (const std::size_t e : report_.weakest) {
             const EdgeShare& share = report_.shares[e];
-            out << EdgeCsv(e) << ',' << share.cuts << ',' << Exact(share.weighted) << ','
-                << Share(e, Exact);
-            if (!report_.risk.empty()) out << ',' << Risk(e, Exact);
-            if (!report_.importance.empty()) out << ',' << Exact(report_.importance[e]);
+            out << EdgeCsv(e) << ',' << share.cuts << ',' << ExactText(share.weighted) << ','
+                << Share(e, ExactText);
+            if (!report_.risk.empty()) out << ',' << Risk(e, ExactText);
+            if (!report_.importance.empty()) out << ',' << ExactText(report_.importance[e]);
             out << '\n';
         }
     }
@@ -215,7 +199,7 @@ private:
     std::string EdgeCsv(std::size_t e) const {
         const planar::NetworkEdge& edge = network_.edges[e];
         return std::to_string(edge.line) + ',' + CsvCell(network_.vertices[edge.from]) + ',' +
-               CsvCell(network_.vertices[edge.to]) + ',' + Exact(edge.weight);
+               CsvCell(network_.vertices[edge.to]) + ',' + ExactText(edge.weight);
     }
 
     const CutsReport& report_;

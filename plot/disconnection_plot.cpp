@@ -2,7 +2,6 @@
 
 #include "disconnection_plot.h"
 
-#include <QApplication>
 #include <QAreaSeries>
 #include <QBuffer>
 #include <QChart>
@@ -22,6 +21,8 @@
 #include <memory>
 #include <stdexcept>
 #include <utility>
+
+#include "offscreen_application.h"
 
 namespace dualcut {
 namespace {
@@ -124,32 +125,10 @@ void SetRange(QLogValueAxis* axis, double smallest, double largest) {
     if (range.base > 10) axis->setMinorTickCount(0);
 }
 
-QtMessageHandler previous_handler = nullptr;
-
-// A machine without a desktop session has no runtime directory; Qt makes one of its own and
-// says so, which is noise for a command that only draws a picture.
-void QuietAboutRuntimeDirectory(QtMsgType type, const QMessageLogContext& context,
-                                const QString& message) {
-    if (message.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set")) return;
-    if (previous_handler) previous_handler(type, context, message);
-}
-
 }  // namespace
 
 void WriteDisconnectionPlot(const std::vector<PlotRow>& rows, const std::string& path) {
-    // The picture never goes to a screen: offscreen whatever QT_QPA_PLATFORM says, as another
-    // platform aborts without a display. These outlive the application, which keeps them.
-    char name[] = "dualcut-cli";
-    char platform_option[] = "-platform";
-    char platform[] = "offscreen";
-    char* argv[] = {name, platform_option, platform, nullptr};
-    int argc = 3;
-    std::unique_ptr<QApplication> application;
-    if (QCoreApplication::instance() == nullptr) {
-        previous_handler = qInstallMessageHandler(QuietAboutRuntimeDirectory);
-        application = std::make_unique<QApplication>(argc, argv);
-        qInstallMessageHandler(previous_handler);
-    }
+    const auto application = OffscreenApplication(true);
 
     auto* chart = new QChart;
     chart->setTitle("Probability that the network falls apart");

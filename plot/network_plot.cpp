@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -18,6 +17,8 @@
 #include <memory>
 #include <stdexcept>
 #include <utility>
+
+#include "offscreen_application.h"
 
 namespace dualcut {
 namespace {
@@ -207,14 +208,6 @@ void WriteFile(const QByteArray& data, const std::string& path) {
     if (file.error() != QFileDevice::NoError) throw std::runtime_error("cannot write " + path);
 }
 
-QtMessageHandler previous_handler = nullptr;
-
-void QuietAboutRuntimeDirectory(QtMsgType type, const QMessageLogContext& context,
-                                const QString& message) {
-    if (message.startsWith("QStandardPaths: XDG_RUNTIME_DIR not set")) return;
-    if (previous_handler) previous_handler(type, context, message);
-}
-
 }  // namespace
 
 PicturePoint NetworkPicturePoint(double x, double y) {
@@ -235,18 +228,7 @@ void WriteNetworkPicture(const NetworkPicture& picture, const std::string& path)
     const bool svg = file.endsWith(".svg", Qt::CaseInsensitive);
     if (!svg && !file.endsWith(".png", Qt::CaseInsensitive))
         throw std::runtime_error(path + ": the picture must be a .svg or a .png file");
-    // Offscreen whatever QT_QPA_PLATFORM says: the picture never goes to a screen.
-    char name[] = "dualcut-cli";
-    char platform_option[] = "-platform";
-    char platform[] = "offscreen";
-    char* argv[] = {name, platform_option, platform, nullptr};
-    int argc = 3;
-    std::unique_ptr<QGuiApplication> application;
-    if (QCoreApplication::instance() == nullptr) {
-        previous_handler = qInstallMessageHandler(QuietAboutRuntimeDirectory);
-        application = std::make_unique<QGuiApplication>(argc, argv);
-        qInstallMessageHandler(previous_handler);
-    }
+    const auto application = OffscreenApplication(false);
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);

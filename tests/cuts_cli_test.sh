@@ -10,7 +10,8 @@ trap 'rm -rf "$dir"' EXIT
 failures=0
 
 # check NAME WANT_RC WANT_STDOUT_PATTERN WANT_STDERR_PATTERN -- ARGS... (stdin from $stdin if
-# set); an empty stdout pattern wants no output at all.
+# set); an empty stdout pattern wants no output at all. The stdout pattern is matched against
+# the whole output at once: grep would take each of its lines for a pattern of its own.
 check() {
   local name="$1" want_rc="$2" want_out="$3" want_err="$4"
   shift 5
@@ -20,7 +21,7 @@ check() {
   err="$(cat "$dir/stderr")"
   if [ "$rc" != "$want_rc" ] ||
      { [ -z "$want_out" ] && [ -n "$out" ]; } ||
-     { [ -n "$want_out" ] && ! grep -qzE -- "$want_out" <<<"$out"; } ||
+     { [ -n "$want_out" ] && ! [[ "$out"$'\n' =~ $want_out ]]; } ||
      ! grep -qE -- "$want_err" <<<"$err$([ -z "$err" ] && echo '<none>')"; then
     echo "not ok - $name: exit $rc (want $want_rc)"
     printf '%s\n' "$out" | sed 's/^/    out: /'
