@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "check.h"
+
 #include <pybind11/stl.h>
 
 #include <optional>
@@ -8,7 +10,6 @@
 
 #include "bindings.h"
 #include "cell_block.h"
-#include "check.h"
 
 namespace py = pybind11;
 
@@ -86,10 +87,10 @@ py::dict ReportDict(const CheckReport& report) {
 }
 
 #define DUALCUT_CHECK_ARGS                                                                 \
-    py::arg("p_texts"), py::kw_only(), py::arg("importance") = false,                      \
-        py::arg("polynomial") = false, py::arg("time") = py::none(),                       \
-        py::arg("memory") = py::none(), py::arg("seed") = 1, py::arg("rel_error") = 0.01, \
-        py::arg("time_limit") = 60.0, py::arg("threads") = 0
+    py::arg("p_texts"), py::kw_only(),                                                     \
+        py::arg("importance") = false, py::arg("polynomial") = false,                      \
+        py::arg("time") = py::none(), py::arg("memory") = py::none(), py::arg("seed") = 1, \
+        py::arg("rel_error") = 0.01, py::arg("time_limit") = 60.0, py::arg("threads") = 0
 
 }  // namespace
 
@@ -99,9 +100,9 @@ void BindCheck(py::module_& m) {
         [](planar::Network network, std::vector<std::string> p_texts, bool importance,
            bool polynomial, std::optional<double> time, std::optional<std::size_t> memory,
            std::uint64_t seed, double rel_error, double time_limit, int threads) {
-            const CheckSettings settings = SettingsOf(std::move(p_texts), importance, polynomial,
-                                                      time, memory, seed, rel_error, time_limit,
-                                                      threads);
+            const CheckSettings settings =
+                SettingsOf(std::move(p_texts), importance, polynomial, time, memory, seed,
+                           rel_error, time_limit, threads);
             std::optional<CheckReport> report;
             {
                 py::gil_scoped_release release;
@@ -117,9 +118,9 @@ void BindCheck(py::module_& m) {
            bool importance, bool polynomial, std::optional<double> time,
            std::optional<std::size_t> memory, std::uint64_t seed, double rel_error,
            double time_limit, int threads) {
-            const CheckSettings settings = SettingsOf(std::move(p_texts), importance, polynomial,
-                                                      time, memory, seed, rel_error, time_limit,
-                                                      threads);
+            const CheckSettings settings =
+                SettingsOf(std::move(p_texts), importance, polynomial, time, memory, seed,
+                           rel_error, time_limit, threads);
             std::optional<CheckReport> report;
             {
                 py::gil_scoped_release release;

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "cuts.h"
+
 #include <pybind11/stl.h>
 
 #include <optional>
 #include <string>
 
 #include "bindings.h"
-#include "cuts.h"
 
 namespace py = pybind11;
 
@@ -52,9 +53,8 @@ void BindCuts(py::module_& m) {
                 item["names"] = names;
                 item["lines"] = lines;
                 item["term"] = cut.term;
-                item["probability"] = report.failure.empty()
-                                          ? py::none()
-                                          : py::cast(CutProbability(report, cut));
+                item["probability"] =
+                    report.failure.empty() ? py::none() : py::cast(CutProbability(report, cut));
                 cuts.append(item);
             }
             out["cuts"] = cuts;

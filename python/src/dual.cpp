@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "dual.h"
+
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
@@ -7,7 +9,6 @@
 
 #include "bindings.h"
 #include "cell_block.h"
-#include "dual.h"
 #include "dual_graph.h"
 
 namespace py = pybind11;

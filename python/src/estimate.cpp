@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "estimate.h"
+
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
 #include <vector>
 
 #include "bindings.h"
-#include "estimate.h"
 
 namespace py = pybind11;
 

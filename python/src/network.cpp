@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "network.h"
+
 #include <pybind11/stl.h>
 
 #include <optional>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "bindings.h"
-#include "network.h"
 #include "network_input.h"
 
 namespace py = pybind11;
@@ -16,8 +17,8 @@ namespace py = pybind11;
 namespace dualcut::python {
 namespace {
 
-using EdgeTuple = std::tuple<std::string, std::string, std::optional<double>,
-                             std::optional<double>, std::optional<double>>;
+using EdgeTuple = std::tuple<std::string, std::string, std::optional<double>, std::optional<double>,
+                             std::optional<double>>;
 using VertexTuple = std::tuple<std::string, std::optional<double>, std::optional<double>>;
 
 planar::NetworkFormat FormatNamed(const std::string& name) {
@@ -35,8 +36,8 @@ void BindNetwork(py::module_& m) {
         .def_readonly("name", &planar::Network::file)
         .def_readonly("vertices", &planar::Network::vertices)
         .def_readonly("notes", &planar::Network::notes)
-        .def_property_readonly(
-            "edge_count", [](const planar::Network& n) { return n.edges.size(); })
+        .def_property_readonly("edge_count",
+                               [](const planar::Network& n) { return n.edges.size(); })
         .def("__repr__", [](const planar::Network& n) {
             return "<dualcut network " + n.file + ": " + std::to_string(n.vertices.size()) +
                    " vertices, " + std::to_string(n.edges.size()) + " edges>";
