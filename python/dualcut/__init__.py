@@ -59,7 +59,10 @@ def estimate(adjacency: Any, weights: Any, p: float) -> Estimate:
     exception's ``result``.
     """
     a, w = _inputs.square(adjacency, weights)
-    (p_value,) = _inputs.p_values(p)[1]
+    _, values, one = _inputs.p_values(p)
+    if not one:
+        raise ValueError("p: one value only")
+    p_value = values[0]
     raw = _dualcut.estimate(a, w, p_value)
     result = Estimate.from_texts(raw)
     if raw["error"] is not None:
@@ -143,10 +146,10 @@ def cuts(g: Graph, p: float | None = None, *, format: str | None = None,
     """
     p_text = None
     if p is not None:
-        p_text = _inputs.p_values(p)[0]
-        if len(p_text) != 1:
+        texts, _, one = _inputs.p_values(p)
+        if not one:
             raise ValueError("p: one value only")
-        p_text = p_text[0]
+        p_text = texts[0]
     net = _inputs.network(g, format)
     raw = _dualcut.cuts(net, p_text, time, up_to, deep, max_cuts, memory)
     found = tuple(Cut(edges=tuple(c["edges"]), names=tuple(c["names"]),

@@ -67,7 +67,8 @@ class Estimate(_Record):
     @classmethod
     def from_texts(cls, texts: Mapping[str, str]) -> "Estimate":
         return cls(D=_int(texts["D"]), C=_float(texts["C"]), P=_float(texts["P"]),
-                   count=_int(texts["count"]), aux=texts["aux"], text=dict(texts))
+                   count=_int(texts["count"]), aux=texts["aux"],
+                   text={key: texts[key] for key in ("D", "C", "P", "count", "aux")})
 
 
 @dataclass(frozen=True)

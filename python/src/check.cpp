@@ -106,7 +106,7 @@ void BindCheck(py::module_& m) {
             std::optional<CheckReport> report;
             {
                 py::gil_scoped_release release;
-                report = Check(std::move(network), settings);
+                report = dualcut::Check(std::move(network), settings);
             }
             return ReportDict(*report);
         },
@@ -124,7 +124,8 @@ void BindCheck(py::module_& m) {
             std::optional<CheckReport> report;
             {
                 py::gil_scoped_release release;
-                report = Check(DualMatrices{std::move(adjacency), std::move(weights)}, settings);
+                report = dualcut::Check(DualMatrices{std::move(adjacency), std::move(weights)},
+                                        settings);
             }
             return ReportDict(*report);
         },

@@ -29,7 +29,7 @@ void BindCuts(py::module_& m) {
             std::optional<CutsReport> found;
             {
                 py::gil_scoped_release release;
-                found = FindCuts(std::move(network), settings);
+                found = dualcut::FindCuts(std::move(network), settings);
             }
             const CutsReport& report = *found;
             const planar::Network& net = report.net.network;

@@ -33,7 +33,7 @@ void BindDual(py::module_& m) {
             DualResult result;
             {
                 py::gil_scoped_release release;
-                result = Dual(network, max_faces.value_or(planar::kAnyFaces));
+                result = dualcut::Dual(network, max_faces.value_or(planar::kAnyFaces));
             }
             py::dict out;
             out["adjacency"] = Square(result.adjacency, result.order);

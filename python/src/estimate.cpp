@@ -36,7 +36,7 @@ void BindEstimate(py::module_& m) {
             EstimateOutcome outcome;
             {
                 py::gil_scoped_release release;
-                outcome = Estimate(order, a, w, p);
+                outcome = dualcut::Estimate(order, a, w, p);
             }
             return OutcomeDict(outcome);
         },

@@ -47,7 +47,7 @@ void BindNetwork(py::module_& m) {
         "read_network",
         [](const std::string& path, const std::string& format) {
             py::gil_scoped_release release;
-            return ReadNetwork(path, FormatNamed(format));
+            return dualcut::ReadNetwork(path, FormatNamed(format));
         },
         py::arg("path"), py::arg("format") = "auto",
         "The network in the file at path, in format auto, edgelist, graphml, gml or dot.");
@@ -72,7 +72,7 @@ void BindNetwork(py::module_& m) {
             for (const auto& [vertex, x, y] : vertex_tuples)
                 vertices.push_back({vertex, x, y});
             py::gil_scoped_release release;
-            return NetworkFromEdges(edges, vertices, name);
+            return dualcut::NetworkFromEdges(edges, vertices, name);
         },
         py::arg("edges"), py::arg("vertices"), py::arg("name") = "graph",
         "A network of edges (from, to, weight, q, rate) and vertices (name, x, y); None where "

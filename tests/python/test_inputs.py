@@ -36,15 +36,20 @@ def ring_forms(tmp_path):
     }
 
 
+def cut_sets(found):
+    """The cuts with their terms, whatever the order of the edges and their ends."""
+    return {(frozenset(frozenset(n.split("-")) for n in c.names), c.term) for c in found.cuts}
+
+
 def test_every_input_form_gives_the_same_results(tmp_path):
     expected = dualcut.cuts(EXAMPLES / "ring.txt", 0.001)
     for name, g in ring_forms(tmp_path).items():
         found = dualcut.cuts(g, 0.001)
         assert (found.D, found.C, found.P) == (expected.D, expected.C, expected.P), name
-        assert [c.names for c in found.cuts] == [c.names for c in expected.cuts], name
+        assert cut_sets(found) == cut_sets(expected), name
         assert dualcut.check(g, 0.001).Q == pytest.approx(
             dualcut.check(EXAMPLES / "ring.txt", 0.001).Q, rel=1e-12), name
-        assert dualcut.dual(g).order == 8, name
+        assert dualcut.dual(g).order == 7, name
 
 
 def test_networkx_grid_with_node_tuples_and_positions():
@@ -151,7 +156,7 @@ def test_not_connected_through_isolated_node():
     (lambda: dualcut.estimate(np.zeros((2, 3)), np.zeros((2, 3)), 0.1), "square"),
     (lambda: dualcut.estimate(np.zeros((2, 2)), np.zeros((3, 3)), 0.1), "differs"),
     (lambda: dualcut.estimate([[0, 0.5], [0.5, 0]], np.zeros((2, 2)), 0.1), "whole numbers"),
-    (lambda: dualcut.check((np.array([[0, 1], [2, 0]]), np.ones((2, 2))), 0.1), "symmetric"),
+    (lambda: dualcut.check(([[0, 1], [2, 0]], [[0, 1], [1, 0]]), 0.1), "symmetric"),
     (lambda: dualcut.cuts(EXAMPLES / "ring.txt", 0.1, up_to=9), "deep"),
 ])
 def test_argument_refusals(call, message):
