@@ -6,8 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check.h"
@@ -15,8 +17,18 @@
 
 namespace {
 
+// networkx's name of a grid node, the tuple's str().
 std::string Node(int row, int column) {
-    return "(" + std::to_string(row) + ", " + std::to_string(column) + ")";
+    char name[32];
+    std::snprintf(name, sizeof name, "(%d, %d)", row, column);
+    return name;
+}
+
+dualcut::EdgeInput Edge(std::string from, std::string to) {
+    dualcut::EdgeInput edge;
+    edge.from = std::move(from);
+    edge.to = std::move(to);
+    return edge;
 }
 
 // In networkx's order: by node, row after row, each node's edges to its later neighbours.
@@ -24,8 +36,8 @@ std::vector<dualcut::EdgeInput> Grid(int side) {
     std::vector<dualcut::EdgeInput> edges;
     for (int r = 0; r < side; ++r) {
         for (int c = 0; c < side; ++c) {
-            if (r + 1 < side) edges.push_back({Node(r, c), Node(r + 1, c)});
-            if (c + 1 < side) edges.push_back({Node(r, c), Node(r, c + 1)});
+            if (r + 1 < side) edges.push_back(Edge(Node(r, c), Node(r + 1, c)));
+            if (c + 1 < side) edges.push_back(Edge(Node(r, c), Node(r, c + 1)));
         }
     }
     return edges;

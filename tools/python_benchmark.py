@@ -3,7 +3,8 @@
 """dualcut.check on the 10 × 10 grid from a networkx graph, against the same call from C++.
 
 Runs tools/api_benchmark (the C++ side) and the Python call in one run, alternating, and
-prints each one's mean time per call and their ratio. Usage:
+prints each one's processor time per call (the machine may be shared: wall time would count
+the others' work) and their ratio. Usage:
 
     tools/python_benchmark.py [BUILD]    # BUILD: the build folder, build/ by default
 """
@@ -23,7 +24,7 @@ def cpp_ms(build: pathlib.Path) -> float:
         [str(build / "tools" / "api_benchmark"), "--benchmark_format=json",
          "--benchmark_min_time=2"], capture_output=True, text=True, check=True)
     (result,) = json.loads(done.stdout)["benchmarks"]
-    return float(result["real_time"])
+    return float(result["cpu_time"])
 
 
 def python_ms(dualcut, nx, seconds: float = 2.0) -> float:
@@ -31,9 +32,9 @@ def python_ms(dualcut, nx, seconds: float = 2.0) -> float:
     times = []
     start = time.perf_counter()
     while time.perf_counter() - start < seconds:
-        t = time.perf_counter()
+        t = time.process_time()
         dualcut.check(nx.grid_2d_graph(10, 10), 0.001)
-        times.append(time.perf_counter() - t)
+        times.append(time.process_time() - t)
     return statistics.mean(times) * 1000
 
 
@@ -43,7 +44,7 @@ def main() -> None:
     import dualcut
     import networkx as nx
 
-    rounds = 3
+    rounds = 5
     cpp, py = [], []
     for _ in range(rounds):
         cpp.append(cpp_ms(build))
