@@ -4,12 +4,14 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "cell_block.h"
 #include "window_slots.h"
 
-namespace dualcut::cli {
+// The window's calculation from matrices held in memory, without a window.
+namespace dualcut {
 
 // The dual's two matrices as cell texts, square and of the same order 1..MaxN.
 struct DualMatrices {
@@ -27,13 +29,11 @@ struct EstimateOutcome {
 };
 
 // The window's calculation on the matrices: their order as set up by "ОК", then "Вычислить".
-EstimateOutcome RunEstimateOn(DualMatrices matrices, std::string p, char32_t separator);
+EstimateOutcome Estimate(DualMatrices matrices, std::string p, char32_t separator);
 
-// The result lines "D", "C", "P", "count", "aux" TAB text, and "error" TAB message when the
-// run stopped.
-std::string FormatOutcomeText(const EstimateOutcome& outcome);
+// The same from numbers: `adjacency` and `weights` are order × order, row by row, and are
+// written as the grids would show them before the run reads them back.
+EstimateOutcome Estimate(std::size_t order, std::span<const int> adjacency,
+                         std::span<const double> weights, double p);
 
-// The same keys as a JSON object; texts that are not UTF-8 are mended, never refused.
-std::string FormatOutcomeJson(const EstimateOutcome& outcome);
-
-}  // namespace dualcut::cli
+}  // namespace dualcut
