@@ -73,12 +73,14 @@ def _from_networkx(g: Any) -> Any:
 
 def _from_edge_list(items: Iterable[Any]) -> Any:
     edges = []
+    bare = []
     for item in items:
         if not isinstance(item, (tuple, list)) or not 2 <= len(item) <= 3:
             raise ValueError(
                 f"edge {item!r}: not a tuple (u, v), (u, v, weight) or (u, v, attributes)")
         u, v = item[0], item[1]
         if len(item) == 2:
+            bare.append(len(edges))
             data: Mapping[str, Any] = {}
         elif isinstance(item[2], Mapping):
             data = item[2]
@@ -87,6 +89,10 @@ def _from_edge_list(items: Iterable[Any]) -> Any:
         edges.append(_edge(u, v, data))
     if not edges:
         raise ValueError("graph: no edges")
+    # As in an edge-list file, (u, v) among weighted edges has weight 1.
+    if any(e[2] is not None for e in edges):
+        for i in bare:
+            edges[i] = edges[i][:2] + (1.0,) + edges[i][3:]
     return _dualcut.network_from_edges(edges, [], "graph")
 
 
