@@ -16,6 +16,8 @@ PYBIND11_MODULE(_dualcut, m) {
     static py::exception<dualcut::Error> error(m, "Error", PyExc_Exception);
     error.doc() = "A calculation that stopped; the message is the one dualcut-cli prints.";
     // Tried most recently registered first: the refusals before their base class.
+    // pybind11 takes a plain function of an exception_ptr by value.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     py::register_exception_translator([](std::exception_ptr thrown) {
         try {
             if (thrown) std::rethrow_exception(thrown);
