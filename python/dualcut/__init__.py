@@ -12,10 +12,9 @@ the message dualcut-cli prints.
 
 from __future__ import annotations
 
+import dataclasses
 import os
 from typing import Any, Sequence, Union
-
-import numpy as np
 
 from . import _dualcut, _inputs
 from ._results import (Check, Cut, CutEdge, Cuts, Dual, Estimate, Importance, Polynomial,
@@ -73,6 +72,7 @@ def estimate(adjacency: Any, weights: Any, p: float) -> Estimate:
 
 
 def _check_row(raw: dict[str, Any], p: float) -> Check:
+    """The record of one row the extension gives, numbers in place of the window's texts."""
     importance = tuple(Importance(*item) for item in raw["importance"])
     ci95 = (raw["low"], raw["high"]) if raw["low"] is not None else None
     counted = raw["estimate_value"] is not None
@@ -129,7 +129,7 @@ def check(g: Graph, p: Any, *, format: str | None = None, importance: bool = Fal
 
 
 def _replace(row: Check, **changes: Any) -> Check:
-    import dataclasses
+    """row with the given fields changed."""
     return dataclasses.replace(row, **changes)
 
 

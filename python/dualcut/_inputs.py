@@ -25,17 +25,20 @@ _FORMATS = {
 
 
 def _number(value: Any, what: str) -> float:
+    """value as a float; ValueError naming `what` when it is no real number."""
     if isinstance(value, bool) or not isinstance(value, numbers.Real):
         raise ValueError(f"{what}: {value!r} is not a number")
     return float(value)
 
 
 def _optional_number(data: Mapping[str, Any], key: str, what: str) -> float | None:
+    """The attribute `key` as a float, None when it is not given."""
     value = data.get(key)
     return None if value is None else _number(value, f"{what}: attribute {key}")
 
 
 def _edge(u: Any, v: Any, data: Mapping[str, Any]) -> tuple:
+    """(from, to, weight, q, rate) for the extension; p is another name for q."""
     what = f"edge {u}-{v}"
     weight = _optional_number(data, "weight", what)
     q = _optional_number(data, "q", what)
@@ -47,6 +50,7 @@ def _edge(u: Any, v: Any, data: Mapping[str, Any]) -> tuple:
 
 
 def _vertex(node: Any, data: Mapping[str, Any]) -> tuple:
+    """(name, x, y) for the extension, from the attribute pos or x and y."""
     pos = data.get("pos")
     if pos is not None:
         if len(pos) != 2:
@@ -61,10 +65,12 @@ def _vertex(node: Any, data: Mapping[str, Any]) -> tuple:
 
 
 def _is_networkx(g: Any) -> bool:
+    """Whether g looks like a networkx graph, without importing networkx."""
     return hasattr(g, "nodes") and hasattr(g, "edges") and hasattr(g, "is_multigraph")
 
 
 def _from_networkx(g: Any) -> Any:
+    """Every node, isolated ones too, so that a graph in pieces is refused as such."""
     vertices = [_vertex(n, d) for n, d in g.nodes(data=True)]
     edges = [_edge(u, v, d) for u, v, d in g.edges(data=True)]
     name = str(g.graph.get("name") or "graph")
@@ -72,6 +78,7 @@ def _from_networkx(g: Any) -> Any:
 
 
 def _from_edge_list(items: Iterable[Any]) -> Any:
+    """The network of (u, v), (u, v, weight) and (u, v, attributes) tuples."""
     edges = []
     bare = []
     for item in items:

@@ -11,6 +11,7 @@ import numpy as np
 
 
 def _plain(value: Any) -> Any:
+    """value with records, arrays and tuples turned into dicts and lists."""
     if dataclasses.is_dataclass(value) and not isinstance(value, type):
         return value.to_dict()
     if isinstance(value, np.ndarray):
@@ -30,10 +31,12 @@ class _Record:
 
 
 def _int(text: str) -> int | None:
+    """A whole number the window shows, None for an empty field."""
     return int(text) if text else None
 
 
 def _float(text: str) -> float | None:
+    """A real the window shows, None for an empty field."""
     return float(text) if text else None
 
 
@@ -66,6 +69,7 @@ class Estimate(_Record):
 
     @classmethod
     def from_texts(cls, texts: Mapping[str, str]) -> "Estimate":
+        """The record of the window's result texts by name."""
         return cls(D=_int(texts["D"]), C=_float(texts["C"]), P=_float(texts["P"]),
                    count=_int(texts["count"]), aux=texts["aux"],
                    text={key: texts[key] for key in ("D", "C", "P", "count", "aux")})
@@ -140,9 +144,11 @@ class Sweep(_Record):
     notes: tuple[str, ...] = ()
 
     def __len__(self) -> int:
+        """The number of p values."""
         return len(self.rows)
 
     def to_dict(self) -> dict[str, Any]:
+        """The fields as plain Python values, None where an array holds NaN."""
         out = super().to_dict()
         # NaN is no JSON: the missing values are None there.
         for key, value in out.items():
@@ -152,10 +158,13 @@ class Sweep(_Record):
 
 
 def _nan(value: float | None) -> float:
+    """NaN for a missing value, so that it fits in an array of floats."""
     return float("nan") if value is None else float(value)
 
 
 def sweep(rows: list[Check], polynomial: Polynomial | None, notes: tuple[str, ...]) -> Sweep:
+    """The rows of a check over many p, with one array per quantity beside them."""
+
     def column(name: str) -> np.ndarray:
         return np.array([_nan(getattr(r, name)) for r in rows], dtype=float)
 
