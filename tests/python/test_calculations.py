@@ -152,3 +152,14 @@ def test_cuts_with_own_q_and_up_to(cli):
     assert [c.probability for c in found.cuts] == pytest.approx(
         [c["probability"] for c in expected["cuts"]])
     assert [e.risk for e in found.edges] == pytest.approx([e["risk"] for e in expected["edges"]])
+
+
+def test_sampling_options_reach_the_sampler(cli):
+    """Past the memory given, Q is sampled; with the same seed it is dualcut-cli's."""
+    grid = FIXTURES / "grid-3x3.txt"
+    expected = cli.json("check", "-p", "0.01", "--memory", "1", "--rel-error", "0.05",
+                        "--seed", "3", "--network", grid)
+    row = dualcut.check(grid, 0.01, memory=1, rel_error=0.05, seed=3)
+    assert row.method == expected["method"] == "monte-carlo"
+    assert row.Q == expected["Q"] and row.ci95 == tuple(expected["ci95"])
+    assert row.Q != dualcut.check(grid, 0.01, memory=1, rel_error=0.05, seed=4).Q
