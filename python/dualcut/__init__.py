@@ -101,7 +101,7 @@ def check(g: Graph, p: Any, *, format: str | None = None, importance: bool = Fal
     of them, giving a :class:`Sweep` with one array per quantity. Q is exact while the decision
     diagram fits in ``memory`` bytes (default 1 GiB), otherwise sampled by Monte Carlo (seed
     ``seed``, until the standard error is ``rel_error`` of Q or ``time_limit`` seconds pass,
-    on ``threads`` threads, 0 for one per core); Ctrl+C stops the sampling.
+    on ``threads`` threads, 0 for one per core).
     ``importance`` adds each edge's Birnbaum importance, ``polynomial`` the counts of
     failure sets that disconnect the network (every weight 1), ``time`` turns edge failure
     rates into probabilities q = 1 − exp(−rate·time).
