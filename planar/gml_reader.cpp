@@ -3,11 +3,14 @@
 #include <igraph.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -54,13 +57,15 @@ private:
     igraph_attribute_table_t* table_;
 };
 
-// A numeric attribute as text that reads back to the same double; empty for NaN, which igraph
-// gives elements that lack an attribute others have.
+// A numeric attribute as text that reads back to the same double (as %.17g writes it, without
+// printf's cost on large files); empty for NaN, which igraph gives elements that lack an
+// attribute others have.
 std::string NumberText(double value) {
     if (std::isnan(value)) return {};
     char text[32];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+    const auto [end, error] =
+        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::general, 17);
+    return error == std::errc() ? std::string(text, end) : std::string();
 }
 
 struct Attributes {
@@ -68,17 +73,39 @@ struct Attributes {
     std::vector<igraph_attribute_type_t> types;
 };
 
-std::string TextOf(const igraph_t* graph, const std::string& name, igraph_attribute_type_t type,
-                   igraph_integer_t element, bool vertex) {
-    if (type == IGRAPH_ATTRIBUTE_NUMERIC)
-        return NumberText(vertex ? VAN(graph, name.c_str(), element)
-                                 : EAN(graph, name.c_str(), element));
-    if (type == IGRAPH_ATTRIBUTE_STRING) {
-        const char* text =
-            vertex ? VAS(graph, name.c_str(), element) : EAS(graph, name.c_str(), element);
-        return text ? text : "";
+// Every vertex's or edge's value of one attribute as text, fetched at once: looking each value
+// up by the attribute's name costs a search per element.
+std::vector<std::string> Column(const igraph_t* graph, const std::string& name,
+                                igraph_attribute_type_t type, bool vertex) {
+    std::vector<std::string> texts;
+    if (type == IGRAPH_ATTRIBUTE_NUMERIC) {
+        igraph_vector_t values;
+        igraph_vector_init(&values, 0);
+        const igraph_error_t status =
+            vertex ? igraph_cattribute_VANV(graph, name.c_str(), igraph_vss_all(), &values)
+                   : igraph_cattribute_EANV(graph, name.c_str(),
+                                            igraph_ess_all(IGRAPH_EDGEORDER_ID), &values);
+        if (status == IGRAPH_SUCCESS)
+            for (igraph_integer_t i = 0; i < igraph_vector_size(&values); ++i)
+                texts.push_back(NumberText(VECTOR(values)[i]));
+        igraph_vector_destroy(&values);
+    } else if (type == IGRAPH_ATTRIBUTE_STRING) {
+        igraph_strvector_t values;
+        igraph_strvector_init(&values, 0);
+        const igraph_error_t status =
+            vertex ? igraph_cattribute_VASV(graph, name.c_str(), igraph_vss_all(), &values)
+                   : igraph_cattribute_EASV(graph, name.c_str(),
+                                            igraph_ess_all(IGRAPH_EDGEORDER_ID), &values);
+        if (status == IGRAPH_SUCCESS)
+            for (igraph_integer_t i = 0; i < igraph_strvector_size(&values); ++i) {
+                const char* text = igraph_strvector_get(&values, i);
+                texts.emplace_back(text ? text : "");
+            }
+        igraph_strvector_destroy(&values);
     }
-    return {};
+    const auto count = vertex ? igraph_vcount(graph) : igraph_ecount(graph);
+    texts.resize(static_cast<std::size_t>(count));
+    return texts;
 }
 
 }  // namespace
@@ -147,23 +174,28 @@ Network ReadGml(std::string_view text, const std::string& file) {
     }
 
     NetworkBuilder builder(file, NetworkFormat::kGml);
-    const igraph_integer_t vertices = igraph_vcount(&graph);
-    std::vector<std::size_t> index(static_cast<std::size_t>(vertices));
-    for (igraph_integer_t v = 0; v < vertices; ++v) {
+    std::vector<std::vector<std::string>> vertexColumns;
+    for (std::size_t a = 0; a < vertexAttributes.names.size(); ++a)
+        vertexColumns.push_back(
+            Column(&graph, vertexAttributes.names[a], vertexAttributes.types[a], true));
+    std::vector<std::size_t> index(static_cast<std::size_t>(igraph_vcount(&graph)));
+    for (std::size_t v = 0; v < index.size(); ++v) {
         std::string id = std::to_string(v);
         for (std::size_t a = 0; a < vertexAttributes.names.size(); ++a) {
-            if (vertexAttributes.names[a] == "id")
-                id = TextOf(&graph, "id", vertexAttributes.types[a], v, true);
+            if (vertexAttributes.names[a] == "id") id = vertexColumns[a][v];
         }
         const std::size_t vertex = builder.Vertex(id);
-        index[static_cast<std::size_t>(v)] = vertex;
+        index[v] = vertex;
         for (std::size_t a = 0; a < vertexAttributes.names.size(); ++a) {
             const std::string& name = vertexAttributes.names[a];
-            std::string value = TextOf(&graph, name, vertexAttributes.types[a], v, true);
-            if (!value.empty() && name != "id")
-                builder.VertexAttribute(vertex, name, std::move(value));
+            if (!vertexColumns[a][v].empty() && name != "id")
+                builder.VertexAttribute(vertex, name, vertexColumns[a][v]);
         }
     }
+    std::vector<std::vector<std::string>> edgeColumns;
+    for (std::size_t a = 0; a < edgeAttributes.names.size(); ++a)
+        edgeColumns.push_back(
+            Column(&graph, edgeAttributes.names[a], edgeAttributes.types[a], false));
     for (igraph_integer_t e = 0; e < igraph_ecount(&graph); ++e) {
         // igraph keeps an undirected edge's ends in its own order; the file's order of nodes
         // is the one that names it.
@@ -172,9 +204,9 @@ Network ReadGml(std::string_view text, const std::string& file) {
         if (!igraph_is_directed(&graph) && to < from) std::swap(from, to);
         const std::size_t edge = builder.Edge(index[from], index[to]);
         for (std::size_t a = 0; a < edgeAttributes.names.size(); ++a) {
-            const std::string& name = edgeAttributes.names[a];
-            std::string value = TextOf(&graph, name, edgeAttributes.types[a], e, false);
-            if (!value.empty()) builder.EdgeAttribute(edge, name, std::move(value));
+            std::string& value = edgeColumns[a][static_cast<std::size_t>(e)];
+            if (!value.empty())
+                builder.EdgeAttribute(edge, edgeAttributes.names[a], std::move(value));
         }
     }
     return builder.Finish();
