@@ -20,6 +20,7 @@ void WriteCheckPlot(const std::vector<CheckRow>& rows, const std::string& path) 
         point.p = row.p;
         point.estimate = row.estimate_value;
         point.second = row.second;
+        point.near = row.near_estimate;
         point.q = row.q;
         point.low = row.low;
         point.high = row.high;

@@ -13,8 +13,8 @@ namespace dualcut::cli {
 // build must have had Qt Charts to draw with (dualcut-plot, picture_program.h).
 std::string PlotPathProblem(const std::string& path);
 
-// Q with its interval band, P and P2 against p on log–log axes, as SVG or PNG by the extension
-// of path. Throws Refusal when the picture cannot be drawn or written.
+// Q with its interval band, P and P2 (or P_near) against p on log–log axes, as SVG or PNG by the
+// extension of path. Throws Refusal when the picture cannot be drawn or written.
 void WriteCheckPlot(const std::vector<CheckRow>& rows, const std::string& path);
 
 }  // namespace dualcut::cli

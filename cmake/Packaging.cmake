@@ -42,6 +42,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its platform plugin at run time, so dpkg-shlibdeps cannot see it; the computed
 # library dependencies are appended to this.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# igraph is opened by its soname when a GML file is read (libigraph.so.3 is in libigraph3).
+string(REGEX REPLACE "^(lib.*)\\.so\\.([0-9]+)$" "\\1\\2" DUALCUT_IGRAPH_PACKAGE
+       "${DUALCUT_IGRAPH_SONAME}")
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${DUALCUT_IGRAPH_PACKAGE}")
 # The window's layout names Times New Roman; Liberation Serif has the same metrics.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
 if(DUALCUT_PYTHON_DEPENDS)

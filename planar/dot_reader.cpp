@@ -2,8 +2,11 @@
 
 #include <boost/graph/graphviz.hpp>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "network_builder.h"
 #include "structured_readers.h"
@@ -12,6 +15,24 @@ namespace dualcut::planar {
 namespace {
 
 namespace graphviz = boost::detail::graph;
+
+void NodeProperty(NetworkBuilder& builder, std::size_t v, const std::string& key,
+                  const std::string& value) {
+    if (key == "label") {
+        // Graphviz's own default label stands for the node's name.
+        if (value != "\\N") builder.VertexAttribute(v, key, value);
+    } else if (key == "pos") {
+        // "x,y", with "!" after a pinned position.
+        const std::size_t comma = value.find(',');
+        if (comma == std::string::npos) return;
+        std::string y = value.substr(comma + 1);
+        if (!y.empty() && y.back() == '!') y.pop_back();
+        builder.VertexAttribute(v, "x", value.substr(0, comma));
+        builder.VertexAttribute(v, "y", y);
+    } else {
+        builder.VertexAttribute(v, key, value);
+    }
+}
 
 // Receives what Boost's DOT parser found, in the parser's order: nodes by name, then the edges
 // as the file gives them.
@@ -30,21 +51,7 @@ public:
 
     void set_node_property(const graphviz::id_t& key, const graphviz::node_t& node,
                            const graphviz::id_t& value) override {
-        const std::size_t v = builder_.Vertex(node);
-        if (key == "label") {
-            // Graphviz's own default label stands for the node's name.
-            if (value != "\\N") builder_.VertexAttribute(v, key, value);
-        } else if (key == "pos") {
-            // "x,y", with "!" after a pinned position.
-            const std::size_t comma = value.find(',');
-            if (comma == std::string::npos) return;
-            std::string y = value.substr(comma + 1);
-            if (!y.empty() && y.back() == '!') y.pop_back();
-            builder_.VertexAttribute(v, "x", value.substr(0, comma));
-            builder_.VertexAttribute(v, "y", y);
-        } else {
-            builder_.VertexAttribute(v, key, value);
-        }
+        NodeProperty(builder_, builder_.Vertex(node), key, value);
     }
 
     void set_edge_property(const graphviz::id_t& key, const graphviz::edge_t& edge,
@@ -63,9 +70,209 @@ private:
     std::map<graphviz::edge_t, std::size_t> edges_;
 };
 
+using Properties = std::map<std::string, std::string>;
+
+// The plain DOT that networks are mostly saved in: a graph (or digraph) of node and edge
+// statements, with or without attribute lists, and IDs that are names, numerals or quoted strings
+// without escapes. Boost's parser tokenises with regular expressions and takes most of the time
+// on large files; this reads that subset in one pass and hands the builder what Boost's parser
+// would, in its order: nodes by name with their properties by key, then edges as given. Anything
+// else (comments, subgraphs, default attributes, ports, escapes, keywords in other cases) ends
+// it, and Boost's parser reads the file, so refusals keep their messages.
+class PlainDot {
+public:
+    explicit PlainDot(std::string_view text) : text_(text) {}
+
+    bool Parse() {
+        std::string_view word;
+        if (!Name(word)) return false;
+        if (word == "digraph") {
+            arrow_ = "->";
+        } else if (word != "graph") {
+            return false;
+        }
+        Space();
+        if (Peek() != '{') {
+            std::string_view name;
+            if (!Id(name)) return false;
+        }
+        if (!Take('{')) return false;
+        while (true) {
+            Space();
+            if (Peek() == '}') break;
+            if (!Statement()) return false;
+        }
+        ++at_;
+        Space();
+        return at_ == text_.size();
+    }
+
+    void Build(NetworkBuilder& builder) const {
+        for (const auto& [name, properties] : nodes_) {
+            const std::size_t v = builder.Vertex(name);
+            for (const auto& [key, value] : properties)
+                NodeProperty(builder, v, key, value);
+        }
+        for (const PlainEdge& edge : edges_) {
+            const std::size_t e = builder.Edge(builder.Vertex(std::string(edge.from)),
+                                               builder.Vertex(std::string(edge.to)));
+            for (const auto& [key, value] : properties_[edge.properties])
+                builder.EdgeAttribute(e, key, value);
+        }
+    }
+
+private:
+    struct PlainEdge {
+        std::string_view from;
+        std::string_view to;
+        std::size_t properties;  // into properties_
+    };
+
+    char Peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+
+    void Space() {
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' ||
+                                      text_[at_] == '\n' || text_[at_] == '\r'))
+            ++at_;
+    }
+
+    bool Take(char c) {
+        Space();
+        if (Peek() != c) return false;
+        ++at_;
+        return true;
+    }
+
+    static bool Letter(char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    }
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    // A name of ASCII letters, digits and underscores, as is: keywords decide what comes next.
+    bool Name(std::string_view& word) {
+        Space();
+        const std::size_t start = at_;
+        if (!Letter(Peek())) return false;
+        while (Letter(Peek()) || Digit(Peek()))
+            ++at_;
+        if (static_cast<unsigned char>(Peek()) >= 0x80) return false;
+        word = text_.substr(start, at_ - start);
+        return true;
+    }
+
+    static bool Keyword(std::string_view word) {
+        std::string lower(word);
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return lower == "graph" || lower == "digraph" || lower == "node" || lower == "edge" ||
+               lower == "subgraph" || lower == "strict";
+    }
+
+    bool Id(std::string_view& id) {
+        Space();
+        const std::size_t start = at_;
+        if (Letter(Peek())) {
+            return Name(id) && !Keyword(id);
+        }
+        if (Peek() == '"') {
+            const std::size_t end = text_.find('"', at_ + 1);
+            if (end == std::string_view::npos) return false;
+            id = text_.substr(at_ + 1, end - at_ - 1);
+            if (id.find_first_of("\\\n\r") != std::string_view::npos) return false;
+            at_ = end + 1;
+            Space();
+            return Peek() != '+';  // concatenation
+        }
+        if (Peek() == '-') ++at_;
+        std::size_t digits = 0;
+        while (Digit(Peek())) {
+            ++at_;
+            ++digits;
+        }
+        if (Peek() == '.') {
+            ++at_;
+            while (Digit(Peek())) {
+                ++at_;
+                ++digits;
+            }
+        }
+        if (digits == 0 || Letter(Peek()) || Peek() == '.' ||
+            static_cast<unsigned char>(Peek()) >= 0x80)
+            return false;
+        id = text_.substr(start, at_ - start);
+        return true;
+    }
+
+    // [key=value, …] into `properties`, later keys over earlier ones. Boost's parser takes a key
+    // alone as "true" and several lists in a row; those are left to it.
+    bool Attributes(Properties& properties) {
+        if (!Take('[')) return false;
+        while (true) {
+            Space();
+            if (Peek() == ']') break;
+            std::string_view key;
+            std::string_view value;
+            if (!Id(key) || !Take('=') || !Id(value)) return false;
+            properties[std::string(key)] = std::string(value);
+            Space();
+            if (Peek() != ',') break;
+            ++at_;
+        }
+        if (!Take(']')) return false;
+        Space();
+        return Peek() != '[';
+    }
+
+    bool Statement() {
+        std::string_view first;
+        if (!Id(first)) return false;
+        nodes_.try_emplace(std::string(first));
+        Space();
+        if (text_.substr(at_, 2) == arrow_) {
+            std::vector<std::string_view> chain = {first};
+            while (text_.substr(at_, 2) == arrow_) {
+                at_ += 2;
+                std::string_view next;
+                if (!Id(next)) return false;
+                nodes_.try_emplace(std::string(next));
+                chain.push_back(next);
+                Space();
+            }
+            Properties properties;
+            if (Peek() == '[' && !Attributes(properties)) return false;
+            properties_.push_back(std::move(properties));
+            for (std::size_t k = 0; k + 1 < chain.size(); ++k)
+                edges_.push_back({chain[k], chain[k + 1], properties_.size() - 1});
+        } else if (Peek() == '[') {
+            if (!Attributes(nodes_[std::string(first)])) return false;
+        } else if (Peek() == '-' || Peek() == '=' || Peek() == ':') {
+            return false;  // the other graph's edges, a graph attribute, a port
+        }
+        Space();
+        if (Peek() == ';') ++at_;
+        return true;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::string_view arrow_ = "--";
+    std::map<std::string, Properties> nodes_;
+    std::vector<PlainEdge> edges_;
+    std::vector<Properties> properties_;
+};
+
 }  // namespace
 
 Network ReadDot(std::string_view text, const std::string& file) {
+    CheckSize(text, file);
+    PlainDot plain(text);
+    if (!plain.Parse()) return ReadDotByBoost(text, file);
+    NetworkBuilder builder(file, NetworkFormat::kDot);
+    plain.Build(builder);
+    return builder.Finish();
+}
+
+Network ReadDotByBoost(std::string_view text, const std::string& file) {
     CheckSize(text, file);
     const std::string source(text);
     const auto read = [&](bool directed) {

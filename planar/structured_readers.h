@@ -19,8 +19,12 @@ namespace dualcut::planar {
 Network ReadGraphml(std::string_view text, const std::string& file);
 
 // DOT, by Boost.Graph's read_graphviz parser: subgraphs, edge chains and default attributes as
-// Graphviz reads them; a vertex position also from "pos" ("x,y").
+// Graphviz reads them; a vertex position also from "pos" ("x,y"). Plain files of node and edge
+// statements are read in one pass of our own to the same result, several times faster.
 Network ReadDot(std::string_view text, const std::string& file);
+
+// The same by Boost's parser whatever the file, to hold the plain pass to it.
+Network ReadDotByBoost(std::string_view text, const std::string& file);
 
 // GML, by igraph's reader: node ids and labels, attributes at the top of node and edge.
 Network ReadGml(std::string_view text, const std::string& file);

@@ -46,6 +46,7 @@ std::string DisconnectionData(const std::vector<PlotRow>& rows) {
         json item = {{"p", Number(row.p)}};
         Put(item, "P", row.estimate);
         Put(item, "P2", row.second);
+        Put(item, "P_near", row.near);
         Put(item, "Q", row.q);
         Put(item, "low", row.low);
         Put(item, "high", row.high);
@@ -67,6 +68,7 @@ std::vector<PlotRow> ReadDisconnectionData(const std::string& text) {
         row.p = NumberFrom(item["p"]);
         row.estimate = Take(item, "P");
         row.second = Take(item, "P2");
+        row.near = Take(item, "P_near");
         row.q = Take(item, "Q");
         row.low = Take(item, "low");
         row.high = Take(item, "high");

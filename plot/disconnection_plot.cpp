@@ -33,6 +33,7 @@ constexpr int kHeight = 520;
 const QColor kQColour(0x1f, 0x5f, 0xbf);
 const QColor kEstimateColour(0xd9, 0x5f, 0x0e);
 const QColor kSecondColour(0x2c, 0x9c, 0x3c);
+const QColor kNearColour(0x8e, 0x3c, 0xb0);
 
 QLineSeries* Line(const QString& name, const QColor& colour, Qt::PenStyle style, qreal width) {
     auto* series = new QLineSeries;
@@ -138,6 +139,8 @@ void WriteDisconnectionPlot(const std::vector<PlotRow>& rows, const std::string&
     auto* q = Line("Q, the true probability", kQColour, Qt::SolidLine, 2.5);
     auto* estimate = Line("P = C·pᴰ", kEstimateColour, Qt::DashLine, 2);
     auto* second = Line("P₂ = C·pᴰ + c₁·pᴰ⁺¹", kSecondColour, Qt::DotLine, 2.5);
+    auto* near =
+        Line("P_near = Σ Πq over the cuts near the likeliest", kNearColour, Qt::DashDotLine, 2);
     auto* low = new QLineSeries;
     auto* high = new QLineSeries;
     double smallest = INFINITY;
@@ -157,6 +160,7 @@ void WriteDisconnectionPlot(const std::vector<PlotRow>& rows, const std::string&
         add(q, row.p, row.q);
         add(estimate, row.p, row.estimate);
         add(second, row.p, row.second);
+        add(near, row.p, row.near);
         if (row.low && row.high && *row.low > 0) {
             add(low, row.p, row.low);
             add(high, row.p, row.high);
@@ -177,7 +181,8 @@ void WriteDisconnectionPlot(const std::vector<PlotRow>& rows, const std::string&
     }
     // A lone p has no line to draw: a dot at every computed p keeps it in sight. Smaller dots
     // drawn later leave rings of the earlier ones where the values agree.
-    const std::pair<QLineSeries*, qreal> dotted[] = {{q, 7}, {estimate, 4.5}, {second, 2}};
+    const std::pair<QLineSeries*, qreal> dotted[] = {
+        {q, 7}, {estimate, 4.5}, {near, 3}, {second, 2}};
     for (const auto& [series, dot] : dotted) {
         if (series->count() == 0) {
             delete series;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace dualcut {
 namespace {
@@ -17,8 +18,10 @@ double Catalan(int k) {
     return c;
 }
 
-FrontierOrder GreedyFrom(const std::vector<std::vector<std::size_t>>& neighbours,
-                         std::size_t start) {
+// Empty when its cost would exceed `bound`: such an order can never be the cheapest, and on large
+// networks most starts are given up early this way.
+std::optional<FrontierOrder> GreedyFrom(const std::vector<std::vector<std::size_t>>& neighbours,
+                                        std::size_t start, double bound) {
     const std::size_t n = neighbours.size();
     std::vector<std::size_t> open_edges(n);  // edges not yet taken
     for (std::size_t v = 0; v < n; ++v)
@@ -27,22 +30,37 @@ FrontierOrder GreedyFrom(const std::vector<std::vector<std::size_t>>& neighbours
     std::vector<bool> placed(n, false);
     std::vector<std::size_t> seen(n, 0);
     std::vector<std::size_t> count(n, 0);
+    // Unplaced vertices with an edge to a placed one, so that a step looks at the frontier only
+    // rather than at every vertex.
+    std::vector<std::size_t> candidates;
+    std::vector<std::size_t> slot(n, 0);
+    const auto remove = [&](std::size_t v) {
+        const std::size_t last = candidates.back();
+        candidates[slot[v]] = last;
+        slot[last] = slot[v];
+        candidates.pop_back();
+    };
     FrontierOrder order;
     int open = 0;
     std::size_t stamp = 0;
     std::size_t next = start;
     for (std::size_t step = 0; step < n; ++step) {
         const std::size_t v = next;
+        if (to_placed[v] > 0) remove(v);
         placed[v] = true;
         order.vertices.push_back(v);
         order.width = std::max(order.width, open + 1);
         order.cost += Catalan(open + 1) * static_cast<double>(1 + to_placed[v]);
+        if (order.cost > bound) return std::nullopt;
         for (std::size_t u : neighbours[v]) {
             if (placed[u] && u != v) {
                 if (--open_edges[u] == 0) --open;
                 --open_edges[v];
             } else if (!placed[u]) {
-                ++to_placed[u];
+                if (to_placed[u]++ == 0) {
+                    slot[u] = candidates.size();
+                    candidates.push_back(u);
+                }
             }
         }
         if (open_edges[v] > 0) ++open;
@@ -66,14 +84,15 @@ FrontierOrder GreedyFrom(const std::vector<std::vector<std::size_t>>& neighbours
             const int self = open_edges[x] > to_placed[x] ? 1 : 0;
             const int after = open - closes + self;
             if (next == kNone || after < best_open ||
-                (after == best_open && to_placed[x] > best_taken)) {
+                (after == best_open &&
+                 (to_placed[x] > best_taken || (to_placed[x] == best_taken && x < next)))) {
                 best_open = after;
                 best_taken = to_placed[x];
                 next = x;
             }
         };
-        for (std::size_t x = 0; x < n; ++x)
-            if (!placed[x] && to_placed[x] > 0) consider(x);
+        for (std::size_t x : candidates)
+            consider(x);
         if (next == kNone)
             for (std::size_t x = 0; x < n; ++x)
                 if (!placed[x]) consider(x);
@@ -141,14 +160,25 @@ FrontierOrder PlanFrontierOrder(const FailureGraph& graph) {
         neighbours[e.v].push_back(e.u);
     }
     if (n == 0) return FrontierOrder{};
+    const std::size_t starts = std::min<std::size_t>(n, 48);
+    // The layered orders are cheap and often good: they bound the greedy runs, which are then
+    // given up as soon as they cost more. Among equally cheap orders the first in the sequence
+    // greedy 0, layered 0, greedy 1, … is kept.
+    std::vector<FrontierOrder> layered;
+    double bound = std::numeric_limits<double>::infinity();
+    for (std::size_t s = 0; s < starts; ++s) {
+        layered.push_back(Measured(neighbours, Layers(neighbours, s * n / starts)));
+        bound = std::min(bound, layered.back().cost);
+    }
     FrontierOrder best;
     best.cost = std::numeric_limits<double>::infinity();
-    const std::size_t starts = std::min<std::size_t>(n, 48);
     for (std::size_t s = 0; s < starts; ++s) {
-        FrontierOrder order = GreedyFrom(neighbours, s * n / starts);
-        if (order.cost < best.cost) best = std::move(order);
-        FrontierOrder layered = Measured(neighbours, Layers(neighbours, s * n / starts));
-        if (layered.cost < best.cost) best = std::move(layered);
+        std::optional<FrontierOrder> order = GreedyFrom(neighbours, s * n / starts, bound);
+        if (order) {
+            bound = std::min(bound, order->cost);
+            if (order->cost < best.cost) best = std::move(*order);
+        }
+        if (layered[s].cost < best.cost) best = std::move(layered[s]);
     }
     return best;
 }

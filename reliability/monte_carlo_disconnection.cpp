@@ -3,12 +3,15 @@
 #include "monte_carlo_disconnection.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <numeric>
 #include <random>
@@ -16,6 +19,8 @@
 #include <vector>
 
 #include "hypoexponential_tail.h"
+#include "minimum_cuts.h"
+#include "network_faces.h"
 #include "planar_dual.h"
 
 namespace dualcut {
@@ -122,9 +127,183 @@ private:
     std::vector<double> stages_;
 };
 
+// Defensive mixture importance sampling (Hesterberg 1995) over the small cuts, whose cut part
+// is the Karp–Luby–Madras estimator of a union of events. A sample is drawn, with probability
+// kPlain, as the network fails; otherwise one listed cut is chosen with probability proportional
+// to Π q over it, all its edges fail, and every other edge fails with its own q. With S the sum
+// of the listed cuts' Π q and N the number of listed cuts that failed whole, the density ratio
+// is 1 / (kPlain + (1 − kPlain)·N/S), so a sample of a split network is worth
+// S / (kPlain·S + (1 − kPlain)·N): unbiased for any list, and nearly constant where the listed
+// cuts make up most of Q, which is where plain sampling and the turnip struggle (a 100 × 100 grid
+// at q = 10⁻³ splits once in about 200 000 draws).
+constexpr double kPlain = 0.2;
+
+// What the cut sampler shares between its threads.
+struct CutPlan {
+    std::vector<double> q;                          // per link
+    std::vector<std::array<std::size_t, 2>> sides;  // the faces on each side of each link
+    std::size_t faces = 0;
+    std::vector<std::vector<std::size_t>> cuts;    // link indices, ascending
+    std::vector<double> cumulative;                // running sums of the cuts' Π q
+    std::vector<std::vector<std::size_t>> led_by;  // for each link, the cuts it is first in
+    double total = 0;                              // S
+    double largest_q = 0;
+};
+
+constexpr std::size_t kMaxSampledCuts = 200000;
+
+// The cuts of up to D + 2 edges of the network of these links, found as the short cycles of its
+// dual; empty where there is no planar embedding, no cut can be listed, or their Π q vanish.
+std::optional<CutPlan> PlanCuts(std::size_t vertices, const std::vector<Link>& links) {
+    std::vector<std::pair<std::size_t, std::size_t>> ends;
+    ends.reserve(links.size());
+    for (const Link& link : links)
+        ends.emplace_back(link.u, link.v);
+    std::optional<planar::Faces> faces = planar::FacesOf(vertices, ends);
+    if (!faces) return std::nullopt;
+    CutPlan plan;
+    plan.faces = faces->edges.size();
+    plan.sides = std::move(faces->sides);
+    FailureGraph dual;
+    dual.vertices = plan.faces;
+    for (std::size_t e = 0; e < links.size(); ++e) {
+        plan.q.push_back(std::exp(-links[e].rate));
+        plan.largest_q = std::max(plan.largest_q, plan.q.back());
+        dual.edges.push_back({plan.sides[e][0], plan.sides[e][1], plan.q.back()});
+    }
+    CutSearch search;
+    try {
+        search = MinimalCuts(dual, 0, kMaxSampledCuts);
+        search = MinimalCuts(dual, search.order + 2, kMaxSampledCuts);
+    } catch (const TooManyCuts&) {
+        if (search.cuts.empty()) return std::nullopt;
+    }
+    plan.led_by.resize(links.size());
+    for (Cut& cut : search.cuts) {
+        double term = 1;
+        for (std::size_t e : cut.edges)
+            term *= plan.q[e];
+        if (term == 0) continue;
+        plan.total += term;
+        plan.cumulative.push_back(plan.total);
+        plan.led_by[cut.edges.front()].push_back(plan.cuts.size());
+        plan.cuts.push_back(std::move(cut.edges));
+    }
+    // Far below the normal doubles the weights lose their digits; the turnip does not.
+    if (plan.cuts.empty() || plan.total < 1e-250) return std::nullopt;
+    return plan;
+}
+
+// One cut sampler per thread, reusing its buffers.
+class CutSampler {
+public:
+    explicit CutSampler(const CutPlan& plan)
+        : plan_(plan),
+          failed_(plan.q.size(), 0),
+          parent_(plan.faces),
+          skip_(plan.largest_q < 0.2 ? std::log1p(-plan.largest_q) : 0) {
+        std::iota(parent_.begin(), parent_.end(), std::size_t{0});
+    }
+
+    double Sample(std::mt19937_64& random) {
+        work_ += 8 + list_.size();
+        for (std::size_t e : list_)
+            failed_[e] = 0;
+        list_.clear();
+        if (Uniform(random) >= kPlain) {
+            const double at = Uniform(random) * plan_.total;
+            const auto it = std::upper_bound(plan_.cumulative.begin(), plan_.cumulative.end(), at);
+            const std::size_t chosen = std::min<std::size_t>(
+                static_cast<std::size_t>(it - plan_.cumulative.begin()), plan_.cuts.size() - 1);
+            for (std::size_t e : plan_.cuts[chosen])
+                Fail(e);
+        }
+        const std::size_t m = plan_.q.size();
+        if (skip_ < 0) {
+            // Jumps between candidates at the largest q, each kept with its own q over that.
+            for (double e = 0;;) {
+                e += std::floor(std::log(1 - Uniform(random)) / skip_);
+                if (e >= static_cast<double>(m)) break;
+                const auto k = static_cast<std::size_t>(e);
+                if (Uniform(random) * plan_.largest_q < plan_.q[k]) Fail(k);
+                e += 1;
+                work_ += 2;
+            }
+        } else {
+            for (std::size_t e = 0; e < m; ++e)
+                if (Uniform(random) < plan_.q[e]) Fail(e);
+            work_ += m;
+        }
+
+        std::size_t whole = 0;
+        for (std::size_t e : list_) {
+            for (std::size_t c : plan_.led_by[e]) {
+                const std::vector<std::size_t>& cut = plan_.cuts[c];
+                work_ += cut.size();
+                whole += std::all_of(cut.begin(), cut.end(),
+                                     [this](std::size_t x) { return failed_[x] != 0; })
+                             ? 1
+                             : 0;
+            }
+        }
+        if (whole == 0 && !Split()) return 0;
+        work_ += list_.size();
+        return plan_.total / (kPlain * plan_.total + (1 - kPlain) * static_cast<double>(whole));
+    }
+
+    // Steps taken so far, for comparing the work of samplers.
+    std::uint64_t Work() const { return work_; }
+
+private:
+    static double Uniform(std::mt19937_64& random) {
+        return static_cast<double>(random() >> 11) * 0x1.0p-53;
+    }
+
+    void Fail(std::size_t e) {
+        if (failed_[e] != 0) return;
+        failed_[e] = 1;
+        list_.push_back(e);
+    }
+
+    std::size_t Root(std::size_t f) {
+        while (parent_[f] != f)
+            f = parent_[f] = parent_[parent_[f]];
+        return f;
+    }
+
+    // The network falls apart exactly when the failed edges' duals close a cycle.
+    bool Split() {
+        bool cycle = false;
+        for (std::size_t e : list_) {
+            const std::size_t a = Root(plan_.sides[e][0]);
+            const std::size_t b = Root(plan_.sides[e][1]);
+            if (a == b) {
+                cycle = true;
+                break;
+            }
+            parent_[a] = b;
+            touched_.push_back(a);
+        }
+        // Only linked faces have lost their own parent, path halving included.
+        for (std::size_t f : touched_)
+            parent_[f] = f;
+        touched_.clear();
+        return cycle;
+    }
+
+    const CutPlan& plan_;
+    std::vector<char> failed_;
+    std::vector<std::size_t> list_;
+    std::vector<std::size_t> parent_;
+    std::vector<std::size_t> touched_;
+    double skip_;  // log(1 − largest q) where jumping pays, 0 otherwise
+    std::uint64_t work_ = 0;
+};
+
 struct BatchSums {
-    double sum = 0;
-    double squares = 0;
+    // Long doubles: the squares of samples near a tiny Q would leave the doubles' range.
+    long double sum = 0;
+    long double squares = 0;
 };
 
 std::size_t Find(std::vector<std::size_t>& parent, std::size_t v) {
@@ -168,34 +347,20 @@ bool Connected(std::size_t n, const std::vector<Link>& links) {
 
 }  // namespace
 
-MonteCarloEstimate MonteCarloOnNetwork(const FailureGraph& network, double p,
-                                       const MonteCarloOptions& options) {
+namespace {
+
+using Sampler = std::function<double(std::mt19937_64&)>;
+
+// Samples in batches with seeds of their own, combined in batch order, from one sampler per
+// thread, until the relative error is reached or the time runs out.
+MonteCarloEstimate Run(const std::function<Sampler()>& make_sampler,
+                       const MonteCarloOptions& options, double spent) {
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
-    const auto elapsed = [&started] {
-        return std::chrono::duration<double>(Clock::now() - started).count();
+    const auto elapsed = [&started, spent] {
+        return spent + std::chrono::duration<double>(Clock::now() - started).count();
     };
-
     MonteCarloEstimate out;
-    // An edge that never fails joins its ends for good.
-    for (const FailureEdge& e : network.edges)
-        if (e.u != e.v && e.weight * p == 0)
-            return MonteCarloOnNetwork(Contracted(network, p), p, options);
-    if (network.vertices <= 1) return out;
-
-    std::vector<Link> links;
-    for (const FailureEdge& e : network.edges) {
-        const double q = e.weight * p;
-        // A loop never matters, an edge that always fails never joins anything.
-        if (e.u != e.v && q < 1) links.push_back({e.u, e.v, -std::log(q)});
-    }
-    if (!Connected(network.vertices, links)) {
-        // Some cut fails for certain.
-        out.q = out.low = out.high = 1;
-        out.reached = true;
-        return out;
-    }
-
     const int threads = options.threads > 0
                             ? options.threads
                             : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -205,13 +370,13 @@ MonteCarloEstimate MonteCarloOnNetwork(const FailureGraph& network, double p,
     std::atomic<std::uint64_t> next_batch{0};
     std::atomic<bool> stop{false};
     const auto work = [&] {
-        Turnip turnip(network.vertices, links);
+        const Sampler sample = make_sampler();
         while (!stop.load()) {
             const std::uint64_t batch = next_batch++;
             std::mt19937_64 random(SplitMix(options.seed ^ SplitMix(batch)));
             BatchSums sums;
             for (std::uint64_t i = 0; i < kBatch && !stop.load(); ++i) {
-                const double x = turnip.Sample(random);
+                const long double x = sample(random);
                 sums.sum += x;
                 sums.squares += x * x;
             }
@@ -227,14 +392,16 @@ MonteCarloEstimate MonteCarloOnNetwork(const FailureGraph& network, double p,
         pool.emplace_back(work);
 
     std::uint64_t merged = 0;
-    double sum = 0;
-    double squares = 0;
+    long double sum = 0;
+    long double squares = 0;
     double last_report = 0;
     const auto summary = [&] {
-        const double n = static_cast<double>(out.samples);
-        out.q = sum / n;
-        const double variance = n > 1 ? std::max(0.0, (squares - n * out.q * out.q) / (n - 1)) : 0;
-        out.standard_error = std::sqrt(variance / n);
+        const auto n = static_cast<long double>(out.samples);
+        const long double mean = sum / n;
+        const long double variance =
+            n > 1 ? std::max(0.0L, (squares - n * mean * mean) / (n - 1)) : 0.0L;
+        out.q = static_cast<double>(mean);
+        out.standard_error = static_cast<double>(std::sqrt(variance / n));
     };
     {
         std::unique_lock lock(mutex);
@@ -271,6 +438,108 @@ MonteCarloEstimate MonteCarloOnNetwork(const FailureGraph& network, double p,
     out.high = std::min(1.0, out.q + 1.959963984540054 * out.standard_error);
     out.seconds = elapsed();
     return out;
+}
+
+struct Pilot {
+    long double mean = 0;
+    long double relative_variance = 0;  // per sample
+};
+
+Pilot PilotOf(const std::function<double(std::mt19937_64&)>& sample, std::uint64_t samples,
+              std::uint64_t seed) {
+    std::mt19937_64 random(SplitMix(seed ^ 0xC2B2AE3D27D4EB4FULL));
+    long double sum = 0;
+    long double squares = 0;
+    for (std::uint64_t i = 0; i < samples; ++i) {
+        const long double x = sample(random);
+        sum += x;
+        squares += x * x;
+    }
+    const auto n = static_cast<long double>(samples);
+    Pilot pilot;
+    pilot.mean = sum / n;
+    if (pilot.mean > 0)
+        pilot.relative_variance = std::max(
+            0.0L, (squares - n * pilot.mean * pilot.mean) / (n - 1) / (pilot.mean * pilot.mean));
+    return pilot;
+}
+
+constexpr std::uint64_t kCutPilot = 4096;
+constexpr std::uint64_t kTurnipPilot = 256;
+
+// Whether the cut sampler reaches a given error with less work than the turnip, each judged on
+// a pilot of its own (on a seed of its own, and then set aside, so that the choice biases
+// nothing). Work is counted in steps rather than seconds so that the choice, and with it the
+// result, depends on the seed only. A turnip sample sorts every edge and inverts a transform over
+// every merge; where the turnip's pilot alone would take more work than the cut sampler needs for
+// an error of 0.1 %, as on large networks, the cut sampler is kept without it.
+bool CutSamplerSuits(const CutPlan& plan, std::size_t vertices, const std::vector<Link>& links,
+                     std::uint64_t seed) {
+    CutSampler sampler(plan);
+    const Pilot cuts = PilotOf(
+        [&sampler](std::mt19937_64& random) { return sampler.Sample(random); }, kCutPilot, seed);
+    if (cuts.mean <= 0) return false;
+    const long double cut_work =
+        cuts.relative_variance * static_cast<long double>(sampler.Work()) / kCutPilot;
+    const auto m = static_cast<long double>(links.size());
+    const long double turnip_cost =
+        m * (std::log2(m + 1) + 4) + 112 * static_cast<long double>(vertices);
+    if (cut_work / 1e-6L < kTurnipPilot * turnip_cost) return true;
+    Turnip turnip(vertices, links);
+    const Pilot permutations = PilotOf(
+        [&turnip](std::mt19937_64& random) { return turnip.Sample(random); }, kTurnipPilot, seed);
+    return cut_work < permutations.relative_variance * turnip_cost;
+}
+
+}  // namespace
+
+MonteCarloEstimate MonteCarloOnNetwork(const FailureGraph& network, double p,
+                                       const MonteCarloOptions& options) {
+    const auto started = std::chrono::steady_clock::now();
+    MonteCarloEstimate out;
+    // An edge that never fails joins its ends for good.
+    for (const FailureEdge& e : network.edges)
+        if (e.u != e.v && e.weight * p == 0)
+            return MonteCarloOnNetwork(Contracted(network, p), p, options);
+    if (network.vertices <= 1) return out;
+
+    std::vector<Link> links;
+    for (const FailureEdge& e : network.edges) {
+        const double q = e.weight * p;
+        // A loop never matters, an edge that always fails never joins anything.
+        if (e.u != e.v && q < 1) links.push_back({e.u, e.v, -std::log(q)});
+    }
+    if (!Connected(network.vertices, links)) {
+        // Some cut fails for certain.
+        out.q = out.low = out.high = 1;
+        out.reached = true;
+        return out;
+    }
+
+    // The pilot's samples are not reused, so the choice it makes biases nothing.
+    std::optional<CutPlan> plan = PlanCuts(network.vertices, links);
+    if (plan && !CutSamplerSuits(*plan, network.vertices, links, options.seed)) plan.reset();
+    const double spent =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (plan) {
+        out = Run(
+            [&plan]() -> Sampler {
+                return [sampler = std::make_shared<CutSampler>(*plan)](std::mt19937_64& random) {
+                    return sampler->Sample(random);
+                };
+            },
+            options, spent);
+        out.by_cuts = true;
+        return out;
+    }
+    const std::size_t vertices = network.vertices;
+    return Run(
+        [vertices, &links]() -> Sampler {
+            return [turnip = std::make_shared<Turnip>(vertices, links)](std::mt19937_64& random) {
+                return turnip->Sample(random);
+            };
+        },
+        options, spent);
 }
 
 std::optional<MonteCarloEstimate> MonteCarloDisconnection(const FailureGraph& dual, double p,

@@ -34,14 +34,19 @@ struct MonteCarloEstimate {
     std::uint64_t samples = 0;
     double seconds = 0;
     bool reached = false;  // the relative error was reached before the time limit
+    bool by_cuts = false;  // sampled around the small cuts rather than by the turnip
 };
 
-// Q(p) on a network, by permutation Monte Carlo with the turnip: each sample draws the order in
-// which edges start working, merges components in that order, forgets edges inside a component,
-// and adds the exact probability that the merges are not all done by time 1. That probability
-// shrinks with p as Q does, so the relative error per sample stays bounded as p → 0. Samples come
-// in batches with seeds of their own and are combined in batch order, so the result depends on
-// the seed only, not on the number of threads, unless the time limit ends the run.
+// Q(p) on a network, by one of two unbiased samplers. On a planar network whose small cuts (up to
+// two edges more than the fewest) make up most of Q, by importance sampling around those cuts:
+// each sample forces one of them to fail and is weighted by how likely that was. Otherwise, by
+// permutation Monte Carlo with the turnip: each sample draws the order in which edges start
+// working, merges components in that order, forgets edges inside a component, and adds the exact
+// probability that the merges are not all done by time 1. Either way the relative error per
+// sample stays bounded as p → 0. A short pilot of the cut sampler, on a seed of its own and then
+// set aside, makes the choice. Samples come in batches with seeds of their own and are combined
+// in batch order, so the result depends on the seed only, not on the number of threads, unless
+// the time limit ends the run.
 MonteCarloEstimate MonteCarloOnNetwork(const FailureGraph& network, double p,
                                        const MonteCarloOptions& options);
 

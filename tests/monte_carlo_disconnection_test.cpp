@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 #include <span>
 #include <string>
 #include <vector>
@@ -107,6 +109,90 @@ TEST(MonteCarlo, WithinFiveStandardErrorsOfExact) {
         EXPECT_NEAR(estimate->high, estimate->q + 1.96 * estimate->standard_error,
                     1e-3 * estimate->q);
     }
+}
+
+// Q of a network whose edge e fails with probability weight·p, from every set of failed edges.
+double EnumeratedSplit(const FailureGraph& network, double p) {
+    const std::size_t m = network.edges.size();
+    double q = 0;
+    for (std::uint32_t failed = 0; failed < (std::uint32_t{1} << m); ++failed) {
+        std::vector<std::size_t> parent(network.vertices);
+        std::iota(parent.begin(), parent.end(), std::size_t{0});
+        const auto find = [&parent](std::size_t v) {
+            while (parent[v] != v)
+                v = parent[v];
+            return v;
+        };
+        std::size_t components = network.vertices;
+        double probability = 1;
+        for (std::size_t e = 0; e < m; ++e) {
+            const double fails = network.edges[e].weight * p;
+            if ((failed >> e & 1) != 0) {
+                probability *= fails;
+                continue;
+            }
+            probability *= 1 - fails;
+            const std::size_t a = find(network.edges[e].u);
+            const std::size_t b = find(network.edges[e].v);
+            if (a != b) {
+                parent[a] = b;
+                --components;
+            }
+        }
+        if (components > 1) q += probability;
+    }
+    return q;
+}
+
+TEST(MonteCarlo, IntervalsCoverTheEnumeratedQ) {
+    // Each edge with its own q (weights at p = 1), so that the largest cut terms come from cuts
+    // of different sizes.
+    const auto own = [](FailureGraph g, std::vector<double> q) {
+        for (std::size_t e = 0; e < g.edges.size(); ++e)
+            g.edges[e].weight = q[e % q.size()];
+        return g;
+    };
+    // A triangle with a pendant bridge and a pair of parallel edges of unequal q.
+    const FailureGraph bridged{5,
+                               {{0, 1, 0.02},
+                                {1, 2, 0.05},
+                                {2, 0, 0.01},
+                                {2, 3, 0.001},
+                                {3, 4, 0.03},
+                                {3, 4, 0.2},
+                                {4, 0, 0.04}}};
+    struct Case {
+        std::string name;
+        FailureGraph network;
+        double p;
+        bool by_cuts;  // the sampler expected
+    };
+    const std::vector<Case> cases = {
+        {"3x4 grid, own q", own(Grid(3, 4), {0.01, 0.03, 0.002, 0.05, 0.02}), 1, true},
+        {"wheel, weights", Weighted(Wheel(7)), 1e-3, true},
+        {"bridge and parallel edges", bridged, 1, true},
+        {"3x3 grid at p = 0.3", Grid(3, 3), 0.3, false},
+    };
+    int runs = 0;
+    int covered = 0;
+    for (const Case& c : cases) {
+        const double exact = EnumeratedSplit(c.network, c.p);
+        for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+            SCOPED_TRACE(c.name + ", seed " + std::to_string(seed));
+            MonteCarloOptions options;
+            options.seed = seed;
+            options.relative_error = 0.02;
+            const MonteCarloEstimate estimate = MonteCarloOnNetwork(c.network, c.p, options);
+            EXPECT_EQ(estimate.by_cuts, c.by_cuts);
+            EXPECT_TRUE(estimate.reached);
+            // Far outside its interval would mean a biased sampler, not an unlucky seed.
+            EXPECT_NEAR(estimate.q, exact, 4 * estimate.standard_error);
+            ++runs;
+            if (estimate.low <= exact && exact <= estimate.high) ++covered;
+        }
+    }
+    // 95 % intervals: an underestimated error would show as many misses.
+    EXPECT_GE(covered, runs - 3);
 }
 
 TEST(MonteCarlo, SameSeedSameResultOnAnyNumberOfThreads) {

@@ -194,6 +194,66 @@ TEST(NetworkFormats, MalformedFilesAreRefusedWithTheParsersWords) {
     }
 }
 
+// What a DOT text reads as, down to names, order, attribute texts and positions, or its refusal.
+template <typename Reader>
+std::string DotOutcome(Reader read, const std::string& text) {
+    std::ostringstream out;
+    try {
+        const Network network = read(text, "n.dot");
+        for (std::size_t v = 0; v < network.vertices.size(); ++v)
+            out << network.vertices[v] << " (" << network.x[v] << ", " << network.y[v] << ")\n";
+        for (const NetworkEdge& e : network.edges)
+            out << e.from << "-" << e.to << " " << e.weightText << " " << e.q.value_or(-1) << " "
+                << e.rate.value_or(-1) << " " << e.line << "\n";
+        for (const std::string& note : network.notes)
+            out << note << "\n";
+    } catch (const NetworkError& e) {
+        out << "refused: " << e.what();
+    }
+    return out.str();
+}
+
+// Plain DOT is read by a pass of our own; it must read every text as Boost's parser does, and
+// leave to it whatever it cannot read, so that refusals keep Boost's words.
+TEST(NetworkFormats, PlainDotReadsAsBoostsParserDoes) {
+    const std::string cases[] = {
+        "graph { a -- b -- c -- a }",
+        "graph grid {\n  v1 -- v2 [q=0.01];\n  v2 -- v3 [q=\"0.02\", weight=2,];\r\n  v3 -- v1 "
+        "[q=0.5]\n}\n",
+        "digraph G { b -> a -> c; c -> b [weight=3] }",
+        // Nodes by name, their later attributes over earlier ones; labels, shared labels, pos.
+        "graph { z [label=\"Z\"]; a [pos=\"1,2!\"]; a [pos=\"3,4\"] a -- z -- m; m -- a; m "
+        "[label=Z] }",
+        // Numerals and quoted names, a graph named by a number.
+        "graph 7 { 1 -- -2.5 -- \".5\" -- 1. -- 1 }",
+        "graph { a -- b [q=0.1, q=0.2]; b -- c [q=0.3] c -- a [q=0.4] }",
+        "graph { a -- b -- c -- a; d }",
+        "graph { a -- b [q=2]; b -- c; c -- a }",
+        // Left to Boost's parser: it reads or refuses these.
+        "graph { a [label=\"\\N\"]; a -- b; b -- c; c -- a; d }",
+        "graph { a -- b [q=0.1; weight=2]; b -- c; c -- a }",
+        "graph { a -- b [q=0.1 weight=2]; b -- c; c -- a }",
+        "graph { a -- b [q]; b -- c [q]; c -- a [q] }",
+        "graph { a -- b [q=0.1][weight=2]; b -- c; c -- a }",
+        "graph { a -> b }",
+        "digraph { a -- b }",
+        "graph { a -- b; b -- c; c -- a } // done",
+        "strict graph { a -- b -- c -- a; a -- b }",
+        "graph { node [label=x]; a -- b -- c -- a }",
+        "graph { Node -- b -- c -- Node }",
+        "graph { a:p -- b -- c -- a }",
+        "graph { \"a\\\"b\" -- b -- c -- \"a\\\"b\" }",
+        "graph { \"a\" + \"b\" -- c -- d -- ab }",
+        "graph { 1a -- b -- c -- 1a }",
+        "graph { a -- b -- c -- a",
+        "graph { a -- b -- c -- a } }",
+        "graph { rankdir=LR; a -- b -- c -- a }",
+        "",
+    };
+    for (const std::string& text : cases)
+        EXPECT_EQ(DotOutcome(ReadDot, text), DotOutcome(ReadDotByBoost, text)) << text;
+}
+
 // Boost's XML parser knows XML's five entities and nothing else: a document type that would
 // pull in a file, or expand a little text into gigabytes, reads as plain text or is refused.
 TEST(NetworkFormats, GraphmlEntitiesAreNeverExpanded) {

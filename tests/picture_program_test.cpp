@@ -50,6 +50,7 @@ TEST(DisconnectionData, EveryValueComesBackBitForBit) {
     rows[0].high = 1 - 1e-16;
     rows[1].p = 1e-4;
     rows[1].second = -327339.5;
+    rows[1].near = 4.4e-6;
     rows[1].q = 0;
     rows[2].p = 0.5;
     rows[2].estimate = kInf;
@@ -66,6 +67,7 @@ TEST(DisconnectionData, EveryValueComesBackBitForBit) {
         EXPECT_TRUE(same(back[i].p, rows[i].p)) << i;
         EXPECT_TRUE(same(back[i].estimate, rows[i].estimate)) << i;
         EXPECT_TRUE(same(back[i].second, rows[i].second)) << i;
+        EXPECT_TRUE(same(back[i].near, rows[i].near)) << i;
         EXPECT_TRUE(same(back[i].q, rows[i].q)) << i;
         EXPECT_TRUE(same(back[i].low, rows[i].low)) << i;
         EXPECT_TRUE(same(back[i].high, rows[i].high)) << i;

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // A 100 × 100 grid network (9 801 faces, 19 800 edges) read in each format, and its dual
-// derived: what dual does with a network of that size, less writing the matrices.
+// derived: what dual does with a network of that size, less writing the matrices. Then what check
+// does with it at p = 10⁻³: find that the exact program cannot hold it, and sample Q to 5 %.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "dual_graph.h"
+#include "failure_diagram.h"
+#include "frontier_order.h"
+#include "monte_carlo_disconnection.h"
 #include "network_formats.h"
 
 namespace {
@@ -136,5 +140,31 @@ void BM_DualOfGrid(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DualOfGrid)->Unit(benchmark::kMillisecond);
+
+// Real time on every core, as check runs it; the sampler's seed changes with each run.
+void BM_SampleGrid(benchmark::State& state) {
+    const Network network =
+        ReadNetworkAs(GridText(NetworkFormat::kEdgeList), "grid", NetworkFormat::kEdgeList, '.');
+    dualcut::FailureGraph graph;
+    graph.vertices = network.vertices.size();
+    for (const NetworkEdge& e : network.edges)
+        graph.edges.push_back({e.from, e.to, 1e-3});
+    dualcut::MonteCarloOptions options;
+    options.relative_error = 0.05;
+    dualcut::MonteCarloEstimate estimate;
+    for (auto _ : state) {
+        const dualcut::FrontierOrder order = dualcut::PlanFrontierOrder(graph);
+        if (dualcut::FailureDiagram::Build(graph, dualcut::FailureEvent::NetworkSplit, order,
+                                           std::size_t{1} << 30))
+            state.SkipWithError("the exact program was expected not to fit");
+        estimate = dualcut::MonteCarloOnNetwork(graph, 1.0, options);
+        if (!estimate.reached) state.SkipWithError("5 % not reached");
+        ++options.seed;
+    }
+    state.counters["Q"] = estimate.q;
+    state.counters["rel_error"] = estimate.standard_error / estimate.q;
+    state.counters["samples"] = static_cast<double>(estimate.samples);
+}
+BENCHMARK(BM_SampleGrid)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
