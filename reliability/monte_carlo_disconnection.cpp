@@ -387,6 +387,17 @@ MonteCarloEstimate Run(const std::function<Sampler()>& make_sampler,
         }
     };
     std::vector<std::thread> pool;
+    // Stopped and joined on every way out: a progress callback may throw to cancel the run.
+    struct Joiner {
+        std::atomic<bool>& stop;
+        std::vector<std::thread>& pool;
+        ~Joiner() { Join(); }
+        void Join() {
+            stop = true;
+            for (std::thread& t : pool)
+                if (t.joinable()) t.join();
+        }
+    } joiner{stop, pool};
     pool.reserve(static_cast<std::size_t>(threads));
     for (int t = 0; t < threads; ++t)
         pool.emplace_back(work);
@@ -430,10 +441,8 @@ MonteCarloEstimate Run(const std::function<Sampler()>& make_sampler,
                 lock.lock();
             }
         }
-        stop = true;
     }
-    for (std::thread& t : pool)
-        t.join();
+    joiner.Join();
     out.low = std::max(0.0, out.q - 1.959963984540054 * out.standard_error);
     out.high = std::min(1.0, out.q + 1.959963984540054 * out.standard_error);
     out.seconds = elapsed();

@@ -210,6 +210,22 @@ TEST(MonteCarlo, SameSeedSameResultOnAnyNumberOfThreads) {
     EXPECT_NE(MonteCarloOnNetwork(network, 0.01, options).q, one.q);
 }
 
+// A caller cancels a long run by throwing from its progress report: the sampling threads must
+// be stopped and joined on the way out, not left running into std::terminate.
+TEST(MonteCarlo, ProgressThatThrowsCancelsTheRun) {
+    struct Cancelled {};
+    MonteCarloOptions options;
+    options.relative_error = 1e-6;  // never reached
+    options.time_limit = 60;
+    options.threads = 3;
+    int reports = 0;
+    options.progress = [&reports](const MonteCarloProgress&) {
+        if (++reports == 2) throw Cancelled{};
+    };
+    EXPECT_THROW(MonteCarloOnNetwork(Weighted(Grid(6, 6)), 0.05, options), Cancelled);
+    EXPECT_EQ(reports, 2);
+}
+
 TEST(MonteCarlo, CertainAndImpossibleSplits) {
     // A bridge that always fails splits the network; a single vertex never splits.
     const FailureGraph bridge{3, {{0, 1, 1}, {1, 2, 10}}};

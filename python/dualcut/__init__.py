@@ -104,7 +104,8 @@ def check(g: Graph, p: Any, *, format: str | None = None, importance: bool = Fal
     on ``threads`` threads, 0 for one per core).
     ``importance`` adds each edge's Birnbaum importance, ``polynomial`` the counts of
     failure sets that disconnect the network (every weight 1), ``time`` turns edge failure
-    rates into probabilities q = 1 − exp(−rate·time).
+    rates into probabilities q = 1 − exp(−rate·time). Ctrl+C stops a sampling run with
+    ``KeyboardInterrupt``.
     """
     p_texts, p_floats, one = _inputs.p_values(p)
     options = dict(importance=importance, polynomial=polynomial, time=time,

@@ -65,9 +65,6 @@ def test_two_threads_compute_at_once():
     assert min(ratios) < 1.85, f"two at once took {ratios} times one"
 
 
-@pytest.mark.xfail(strict=True, reason="the sampler's worker threads are still joinable when "
-                   "an exception leaves its progress callback, so the process ends in "
-                   "std::terminate")
 def test_ctrl_c_stops_sampling():
     script = textwrap.dedent(f"""
         import os, signal, threading, time, dualcut
