@@ -7,13 +7,16 @@
 #include <limits>
 #include <string>
 
+#include "block_slots.h"
 #include "errors.h"
 #include "failure_diagram.h"
 #include "failure_graph.h"
 #include "frontier_order.h"
+#include "matrix_store.h"
 #include "numeric_text.h"
 #include "planar_dual.h"
 #include "refusal.h"
+#include "run_estimate.h"
 
 namespace dualcut::cli {
 namespace {
@@ -196,16 +199,21 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
     if (network) CheckNetworkWeights(*network, rows, settings.separator);
     const FailureGraph dual = DualOf(matrices, ps, settings.separator);
 
-    for (CheckRow& row : rows) {
-        const EstimateOutcome outcome = RunEstimateOn(matrices, row.p_text, settings.separator);
-        row.d = outcome.Result(ResultSlot::D);
-        row.c = outcome.Result(ResultSlot::C);
-        row.estimate = outcome.Result(ResultSlot::P);
-        // The run wrote it with RealToText, so it reads back.
-        if (!row.estimate.empty())
-            row.estimate_value = static_cast<double>(TextToReal(row.estimate, settings.separator));
-        row.error = outcome.error.value_or("");
-    }
+    // D and C do not depend on p: one run for all p.
+    BlockSlots slots(matrices.adjacency, matrices.weights, {}, settings.separator);
+    SharedOrder = slots.Order();
+    RunEstimateForEach(
+        slots, settings.p_texts, [&](std::size_t k, const std::optional<std::string>& error) {
+            CheckRow& row = rows[k];
+            row.d = slots.Result(ResultSlot::D);
+            row.c = slots.Result(ResultSlot::C);
+            row.estimate = slots.Result(ResultSlot::P);
+            // The run wrote it with RealToText, so it reads back.
+            if (!row.estimate.empty())
+                row.estimate_value =
+                    static_cast<double>(TextToReal(row.estimate, settings.separator));
+            row.error = error.value_or("");
+        });
 
     const std::optional<ExactDisconnection> exact =
         ExactDisconnectionProbability(dual, ps, settings.memory);
