@@ -9,7 +9,23 @@ import sys
 from pathlib import Path
 
 
-def grid(rows, columns, diagonals=False):
+def grid(rows, columns):
+    # Edges into each vertex from above and from the left, the vertices taken by anti-diagonals:
+    # a program that takes the file's order then keeps a frontier of one anti-diagonal open.
+    edges = []
+    for s in range(rows + columns - 1):
+        for i in range(max(0, s - columns + 1), min(rows, s + 1)):
+            j = s - i
+            if i > 0:
+                edges.append((f"{i - 1}_{j}", f"{i}_{j}"))
+            if j > 0:
+                edges.append((f"{i}_{j - 1}", f"{i}_{j}"))
+    return edges
+
+
+def triangulated_grid(rows, columns):
+    # Row by row: with the diagonals, anti-diagonals keep more vertices open for a program that
+    # takes the file's order.
     edges = []
     for i in range(rows):
         for j in range(columns):
@@ -17,14 +33,16 @@ def grid(rows, columns, diagonals=False):
                 edges.append((f"{i}_{j}", f"{i + 1}_{j}"))
             if j + 1 < columns:
                 edges.append((f"{i}_{j}", f"{i}_{j + 1}"))
-            if diagonals and i + 1 < rows and j + 1 < columns:
+            if i + 1 < rows and j + 1 < columns:
                 edges.append((f"{i}_{j}", f"{i + 1}_{j + 1}"))
     return edges
 
 
 def wheel(spokes):
-    edges = [("hub", f"r{i}") for i in range(spokes)]
-    edges += [(f"r{i}", f"r{(i + 1) % spokes}") for i in range(spokes)]
+    # Spoke and rim edge in turn, so that a program taking the file's order keeps few vertices open.
+    edges = []
+    for i in range(spokes):
+        edges += [("hub", f"r{i}"), (f"r{i}", f"r{(i + 1) % spokes}")]
     return edges
 
 
@@ -81,7 +99,7 @@ def main():
     networks = {
         "grid-10x10": grid(10, 10),
         "grid-12x10": grid(12, 10),
-        "triangulated-8x8": grid(8, 8, diagonals=True),
+        "triangulated-8x8": triangulated_grid(8, 8),
         "wheel-99": wheel(99),
         "delaunay-30": delaunay(30, 2024),
     }
