@@ -6,8 +6,8 @@
 # The peer is any program run as `PEER FILE P...` that prints Q for each p, one a line. It is
 # built apart from this project (for example on a public decision-diagram library); without it
 # the benchmark is skipped. First the two Q at p = 0.01 must agree to 1e-12 relative. Then
-# hyperfine times both (wall medians, CPU means: hyperfine gives no per-run CPU), and `runs`
-# alternating pairs under GNU time give the CPU medians and the largest resident sets.
+# hyperfine times both (wall medians; it gives no per-run CPU), and `runs` alternating pairs
+# give the CPU medians (user + system, from wait4) and the largest resident sets.
 set -euo pipefail
 usage="usage: tools/peer_benchmark.sh <build folder> <peer> [runs]"
 build="${1:?$usage}"
@@ -20,7 +20,6 @@ if [ ! -x "$peer" ]; then
   exit 0
 fi
 command -v hyperfine >/dev/null || { echo "hyperfine is missing (apt-get install hyperfine)" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "GNU time is missing (apt-get install time)" >&2; exit 1; }
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -64,25 +63,27 @@ for row in "${rows[@]}"; do
   [ "$ps" = 0.01 ] || n=$((runs < 3 ? runs : 3))
   hyperfine -N --style none --warmup 1 --runs "$n" --export-json "$work/h.json" \
     --output=null "$ours" "$theirs" >/dev/null 2>&1
-  for ((k = 0; k < n; ++k)); do
-    /usr/bin/time -a -o "$work/ours" -f '%U %S %M' $ours >/dev/null 2>/dev/null
-    /usr/bin/time -a -o "$work/theirs" -f '%U %S %M' $theirs >/dev/null 2>/dev/null
-  done
-  python3 - "$label" "$work/h.json" "$work/ours" "$work/theirs" <<'PY'
-import json, statistics, sys
-label, hyper, ours, theirs = sys.argv[1:]
-def pairs(path):
-    rows = [line.split() for line in open(path) if line.strip() and line[0].isdigit()]
-    return (statistics.median(float(u) + float(s) for u, s, _ in rows),
-            max(int(m) for _, _, m in rows) / 1024)
-(cpu_a, mb_a), (cpu_b, mb_b) = pairs(ours), pairs(theirs)
+  python3 - "$label" "$work/h.json" "$n" "$ours" "$theirs" <<'PY'
+import json, os, statistics, subprocess, sys
+label, hyper, n, ours, theirs = sys.argv[1:]
+
+def run(command):
+    child = subprocess.Popen(command.split(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(child.pid, 0)
+    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024
+
+# Alternating pairs, so that both see the same load.
+runs = [(run(ours), run(theirs)) for _ in range(int(n))]
+cpu_a = statistics.median(a[0] for a, _ in runs)
+cpu_b = statistics.median(b[0] for _, b in runs)
+mb_a = max(a[1] for a, _ in runs)
+mb_b = max(b[1] for _, b in runs)
 a, b = json.load(open(hyper))["results"]
-print(f"{label:30} {cpu_a:11.3f}s {cpu_b:11.3f}s {cpu_a / max(cpu_b, 1e-3):7.2f} "
-      f"{a['median']:11.3f}s {b['median']:11.3f}s {a['median'] / b['median']:7.2f} "
+print(f"{label:30} {cpu_a:11.4f}s {cpu_b:11.4f}s {cpu_a / cpu_b:7.2f} "
+      f"{a['median']:11.4f}s {b['median']:11.4f}s {a['median'] / b['median']:7.2f} "
       f"{mb_a:10.1f} {mb_b:10.1f}")
 PY
-  rm -f "$work/ours" "$work/theirs"
 done
-echo "CPU: medians of $runs alternating pairs (3 for the sweep) under GNU time (user + system, 10 ms resolution);"
+echo "CPU: medians of $runs alternating pairs (3 for the sweep), user + system;"
 echo "wall: hyperfine medians; MB: largest resident set; ratio: dualcut / peer"
 exit "$status"
