@@ -7,7 +7,7 @@
 # built apart from this project (for example on a public decision-diagram library); without it
 # the benchmark is skipped. First the two Q at p = 0.01 must agree to 1e-12 relative. Then
 # hyperfine times both (wall medians; it gives no per-run CPU), and `runs` alternating pairs
-# give the CPU medians (user + system, from wait4) and the largest resident sets.
+# give the CPU medians (user + system, from wait4); GNU time gives the largest resident sets.
 set -euo pipefail
 usage="usage: tools/peer_benchmark.sh <build folder> <peer> [runs]"
 build="${1:?$usage}"
@@ -20,6 +20,7 @@ if [ ! -x "$peer" ]; then
   exit 0
 fi
 command -v hyperfine >/dev/null || { echo "hyperfine is missing (apt-get install hyperfine)" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "GNU time is missing (apt-get install time)" >&2; exit 1; }
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -67,17 +68,23 @@ for row in "${rows[@]}"; do
 import json, os, statistics, subprocess, sys
 label, hyper, n, ours, theirs = sys.argv[1:]
 
-def run(command):
+def cpu(command):
     child = subprocess.Popen(command.split(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, _, usage = os.wait4(child.pid, 0)
-    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024
+    return usage.ru_utime + usage.ru_stime
+
+# The forked Python's own pages would count in ru_maxrss: GNU time reads the program's alone.
+def megabytes(command):
+    out = subprocess.run(["/usr/bin/time", "-f", "%M", *command.split()], capture_output=True,
+                         text=True).stderr
+    return int(out.split()[-1]) / 1024
 
 # Alternating pairs, so that both see the same load.
-runs = [(run(ours), run(theirs)) for _ in range(int(n))]
-cpu_a = statistics.median(a[0] for a, _ in runs)
-cpu_b = statistics.median(b[0] for _, b in runs)
-mb_a = max(a[1] for a, _ in runs)
-mb_b = max(b[1] for _, b in runs)
+runs = [(cpu(ours), cpu(theirs)) for _ in range(int(n))]
+cpu_a = statistics.median(a for a, _ in runs)
+cpu_b = statistics.median(b for _, b in runs)
+mb_a = megabytes(ours)
+mb_b = megabytes(theirs)
 a, b = json.load(open(hyper))["results"]
 print(f"{label:30} {cpu_a:11.4f}s {cpu_b:11.4f}s {cpu_a / cpu_b:7.2f} "
       f"{a['median']:11.4f}s {b['median']:11.4f}s {a['median'] / b['median']:7.2f} "
@@ -85,5 +92,5 @@ print(f"{label:30} {cpu_a:11.4f}s {cpu_b:11.4f}s {cpu_a / cpu_b:7.2f} "
 PY
 done
 echo "CPU: medians of $runs alternating pairs (3 for the sweep), user + system;"
-echo "wall: hyperfine medians; MB: largest resident set; ratio: dualcut / peer"
+echo "wall: hyperfine medians; MB: largest resident set (GNU time); ratio: dualcut / peer"
 exit "$status"
