@@ -12,16 +12,14 @@
 #include <optional>
 #include <string>
 
-#include "check_network.h"
+#include "check.h"
 #include "check_options.h"
 #include "check_output.h"
 #include "check_plot.h"
-#include "check_run.h"
-#include "dual_graph.h"
+#include "error.h"
+#include "exit_status.h"
 #include "matrix_source.h"
-#include "network_failures.h"
 #include "network_file.h"
-#include "refusal.h"
 
 namespace dualcut::cli {
 namespace {
@@ -93,46 +91,19 @@ int RunCheckCommand(const CheckOptions& options) {
     };
 
     settings.time = options.time;
-    const auto note = [&progress](const std::string& text) {
+    settings.polynomial = options.polynomial;
+    settings.note = [&progress](const std::string& text) {
         progress.Clear();
         std::cerr << "dualcut-cli: " << text << '\n';
     };
 
-    // From a network, refusals name its lines rather than cells of the dual derived from it.
-    std::optional<NetworkDual> network;
-    std::optional<NetworkWithDual> own;
-    DualMatrices matrices;
-    if (options.source.network.empty()) {
-        matrices = LoadMatrices(options.source, options.separator, std::cerr);
-    } else {
-        planar::Network read = LoadNetwork(options.source.network, options.separator, std::cerr,
-                                           options.source.format);
-        try {
-            NetworkWithDual sparse = WithSparseDual(read);
-            if (!OwnEdgesReason(sparse).empty()) own = std::move(sparse);
-        } catch (const planar::NetworkError&) {
-            // Refused below in the window's own words.
-        }
-        if (!own) {
-            try {
-                planar::DualGraph dual = planar::DualOf(read);
-                network = NetworkDual{std::move(read), std::move(dual)};
-            } catch (const planar::NetworkError& e) {
-                throw Refusal(e.what());
-            }
-            matrices = MatricesOf(network->dual, options.separator);
-        }
-    }
-    if (options.time && !own) throw Refusal("--time: no edge of the network has a failure rate");
-    const std::vector<CheckRow> rows =
-        own ? RunNetworkCheck(*own, settings, note)
-            : RunCheck(matrices, settings, note, network ? &network->network : nullptr);
-    if (own && !rows.empty() && !rows.front().bridges.empty()) {
-        std::string names;
-        for (const std::string& bridge : rows.front().bridges)
-            names += (names.empty() ? "" : ", ") + bridge;
-        note("bridges, each a cut of one edge: " + names);
-    }
+    const CheckReport report =
+        options.source.network.empty()
+            ? Check(LoadMatrices(options.source, options.separator, std::cerr), settings)
+            : Check(LoadNetwork(options.source.network, options.separator, std::cerr,
+                                options.source.format),
+                    settings);
+    const std::vector<CheckRow>& rows = report.rows;
     progress.Clear();
     for (const CheckRow& row : rows) {
         if (row.time_limited)
@@ -162,19 +133,8 @@ int RunCheckCommand(const CheckOptions& options) {
                                           " to " + high->p_text)
                   << ": P2 is left out: |c1·p| is not smaller than C or P2 is negative, so "
                      "the expansion's second term is no correction\n";
-    std::optional<FailureSetCounts> polynomial;
-    if (options.polynomial && own) {
-        if (planar::HasOwnFailures(own->network))
-            throw Refusal(
-                "--polynomial: the edges have their own failure probabilities; the polynomial "
-                "counts failure sets, which needs one p for every edge");
-        polynomial = RunPolynomial({}, options.separator, settings.memory, &own->network);
-    } else if (options.polynomial) {
-        polynomial = RunPolynomial(matrices, options.separator, settings.memory,
-                                   network ? &network->network : nullptr);
-    }
     WriteCheck(std::cout, rows, options.format, options.separator,
-               polynomial ? &*polynomial : nullptr);
+               report.polynomial ? &*report.polynomial : nullptr);
     std::cout << std::flush;
     if (!options.plot.empty()) WriteCheckPlot(rows, options.plot);
 

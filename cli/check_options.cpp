@@ -9,9 +9,9 @@
 #include <limits>
 #include <string_view>
 
+#include "error.h"
 #include "errors.h"
 #include "numeric_text.h"
-#include "refusal.h"
 
 namespace dualcut::cli {
 namespace {

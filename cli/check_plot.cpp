@@ -3,8 +3,8 @@
 #include "check_plot.h"
 
 #include "disconnection_data.h"
+#include "error.h"
 #include "picture_program.h"
-#include "refusal.h"
 
 namespace dualcut::cli {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "check_run.h"
+#include "check.h"
 
 namespace dualcut::cli {
 

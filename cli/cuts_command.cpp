@@ -9,11 +9,12 @@
 
 #include "check_options.h"
 #include "check_plot.h"
+#include "cuts.h"
 #include "cuts_output.h"
 #include "cuts_plot.h"
-#include "cuts_run.h"
+#include "error.h"
+#include "exit_status.h"
 #include "network_file.h"
-#include "refusal.h"
 
 namespace dualcut::cli {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "cuts_run.h"
+#include "cuts.h"
 
 namespace dualcut::cli {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "cuts_layout.h"
+#include "error.h"
 #include "numeric_text.h"
 #include "picture_program.h"
-#include "refusal.h"
 
 namespace dualcut::cli {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cuts_run.h"
+#include "cuts.h"
 #include "network_picture.h"
 
 namespace dualcut::cli {

@@ -7,8 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include "error.h"
+#include "exit_status.h"
 #include "network_file.h"
-#include "refusal.h"
 #include "text_files.h"
 
 namespace dualcut::cli {

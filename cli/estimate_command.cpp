@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "estimate_run.h"
+#include "error.h"
+#include "estimate.h"
+#include "estimate_output.h"
+#include "exit_status.h"
 #include "matrix_source.h"
 #include "network_file.h"
-#include "refusal.h"
 
 namespace dualcut::cli {
 namespace {
@@ -24,7 +26,7 @@ struct EstimateOptions {
 };
 
 int RunEstimateCommand(const EstimateOptions& options) {
-    const EstimateOutcome outcome = RunEstimateOn(
+    const EstimateOutcome outcome = Estimate(
         LoadMatrices(options.source, options.separator, std::cerr), options.p, options.separator);
     std::cout << (options.format == Format::Json ? FormatOutcomeJson(outcome)
                                                  : FormatOutcomeText(outcome))

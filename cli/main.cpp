@@ -11,8 +11,9 @@
 #include "command.h"
 #include "cuts_command.h"
 #include "dual_command.h"
+#include "error.h"
 #include "estimate_command.h"
-#include "refusal.h"
+#include "exit_status.h"
 
 namespace {
 
@@ -51,8 +52,9 @@ int Main(int argc, char** argv) {
 int main(int argc, char** argv) {
     try {
         return Main(argc, argv);
-    } catch (const dualcut::cli::Refusal& e) {
+    } catch (const dualcut::Stopped& e) {
         std::cerr << "dualcut-cli: " << e.what() << '\n';
+        return dualcut::cli::kExitRunStopped;
     } catch (const std::exception& e) {
         std::cerr << "dualcut-cli: " << e.what() << '\n';
     } catch (...) {

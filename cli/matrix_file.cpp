@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "error.h"
 #include "matrix_store.h"
-#include "refusal.h"
 
 namespace dualcut::cli {
 namespace {

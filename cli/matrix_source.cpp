@@ -2,9 +2,9 @@
 
 #include "matrix_source.h"
 
+#include "error.h"
 #include "matrix_file.h"
 #include "network_file.h"
-#include "refusal.h"
 #include "text_files.h"
 
 namespace dualcut::cli {

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "estimate_run.h"
+#include "estimate.h"
 #include "network.h"
 
 // Where a command takes the dual's matrices from: two matrix files, or a network file whose

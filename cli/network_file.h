@@ -6,11 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "cell_block.h"
-#include "estimate_run.h"
-#include "network_load.h"
+#include "network_input.h"
 
-// A network file and the dual derived from it, in the forms the commands use.
+// A network file and the dual derived from it, with the reader's notes on standard error.
 namespace dualcut::cli {
 
 using NetworkDual = planar::NetworkDual;
@@ -29,12 +27,5 @@ planar::Network LoadNetwork(const std::string& path, char32_t separator, std::os
 
 // --input-format FORMAT: how a network file is read when its extension does not say.
 void AddInputFormatOption(CLI::App& app, planar::NetworkFormat& format);
-
-// The dual's matrices as the grids take them: multiplicities, and reals with `separator`.
-DualMatrices MatricesOf(const planar::DualGraph& dual, char32_t separator);
-
-// One row per edge of each face, faces in dual-vertex order: the dual vertex (from 1), the
-// network edge's line and its two vertices; a header row first.
-CellBlock FaceTable(const NetworkDual& networkDual);
 
 }  // namespace dualcut::cli

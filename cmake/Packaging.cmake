@@ -44,6 +44,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # The window's layout names Times New Roman; Liberation Serif has the same metrics.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
+if(DUALCUT_PYTHON_DEPENDS)
+  # The Python module: its extension is built for one Python version, and networkx is only the
+  # most usual way in.
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${DUALCUT_PYTHON_DEPENDS}")
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", python3-networkx")
+endif()
 
 include(CPack)
 

@@ -283,6 +283,12 @@ std::string RealToText(double value, char32_t separator) {
     return text;
 }
 
+std::string ShortestText(double value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string("nan");
+}
+
 char32_t SeparatorFrom(std::string_view localeDecimalPoint) {
     if (localeDecimalPoint.empty()) return U'.';
     const auto lead = static_cast<unsigned char>(localeDecimalPoint.front());

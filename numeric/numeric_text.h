@@ -36,6 +36,11 @@ std::string RealToText(double value, char32_t separator);
 
 // The decimal separator for a locale's decimal point in UTF-8: its first character, or "."
 // when the text is empty or does not start with a well-formed UTF-8 character.
+// The shortest text with a "." that TextToReal reads back to exactly `value`: numbers handed in
+// by a program rather than typed. Infinities and NaN are written "inf" and "nan", which it
+// refuses as a user's text would be.
+std::string ShortestText(double value);
+
 char32_t SeparatorFrom(std::string_view localeDecimalPoint);
 
 // The separator in UTF-8; "." for a value that is no Unicode character (a surrogate, or

@@ -14,7 +14,7 @@
 
 #include "network_failures.h"
 #include "network_formats.h"
-#include "refusal.h"
+#include "error.h"
 
 namespace dualcut::cli {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "check_options.h"
 #include "check_output.h"
-#include "check_run.h"
+#include "check.h"
 #include "enumerated_disconnection.h"
 #include "numeric_text.h"
-#include "refusal.h"
+#include "error.h"
 
 namespace dualcut::cli {
 namespace {

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "check_run.h"
+#include "check.h"
 #include "cuts_layout.h"
 #include "cuts_output.h"
-#include "cuts_run.h"
+#include "cuts.h"
 #include "dual_graph.h"
 #include "network_file.h"
 #include "network_formats.h"
 #include "network_reader.h"
 #include "planar_networks.h"
-#include "refusal.h"
+#include "error.h"
 
 namespace dualcut::cli {
 namespace {

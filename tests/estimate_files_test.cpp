@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "driver_protocol.h"
-#include "estimate_run.h"
+#include "estimate.h"
+#include "estimate_output.h"
 #include "matrix_file.h"
 #include "matrix_source.h"
 #include "numeric_text.h"
-#include "refusal.h"
+#include "error.h"
 
 namespace dualcut::cli {
 namespace {
@@ -53,7 +54,7 @@ void ExpectAgreement(const Case& c) {
     DualMatrices matrices{ParseMatrixFile(Lines(lines, 3, n), "a"),
                           ParseMatrixFile(Lines(lines, 3 + n, n), "w")};
     const EstimateOutcome outcome =
-        RunEstimateOn(std::move(matrices), lines[1], SeparatorFrom(lines[2]));
+        Estimate(std::move(matrices), lines[1], SeparatorFrom(lines[2]));
     EXPECT_EQ(FormatOutcomeText(outcome), driverOut);
 }
 
@@ -91,7 +92,7 @@ TEST(EstimateFiles, AgreesWithTheDriverOnErrors) {
 
 TEST(EstimateFiles, ResultsStartEmptyAsInAFreshWindow) {
     // The diagonal check stops the run before any result is written.
-    const EstimateOutcome outcome = RunEstimateOn({{{"1"}}, {{"0"}}}, "0.1", '.');
+    const EstimateOutcome outcome = Estimate({{{"1"}}, {{"0"}}}, "0.1", '.');
     for (const std::string& text : outcome.results)
         EXPECT_EQ(text, "");
     ASSERT_TRUE(outcome.error);
@@ -117,7 +118,7 @@ TEST(EstimateFiles, NetworksInEveryFormatGiveOneEstimate) {
         source.network = fixtures + "/" + file;
         source.format = format;
         std::ostringstream notes;
-        return FormatOutcomeText(RunEstimateOn(LoadMatrices(source, '.', notes), "0.001", '.'));
+        return FormatOutcomeText(Estimate(LoadMatrices(source, '.', notes), "0.001", '.'));
     };
     const std::string expected = estimate("grid-3x3.txt", planar::NetworkFormat::kAuto);
     EXPECT_EQ(expected, "D\t2\nC\t4\nP\t4E-6\ncount\t4\naux\t\n");

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "refusal.h"
+#include "error.h"
 
 namespace dualcut::cli {
 namespace {

@@ -19,8 +19,8 @@
 namespace dualcut {
 namespace {
 
-using cli::NetworkWithDual;
-using cli::WithSparseDual;
+using dualcut::NetworkWithDual;
+using dualcut::WithSparseDual;
 
 NetworkWithDual Read(const std::string& text) {
     return WithSparseDual(planar::ReadNetwork(text, "net", '.'));

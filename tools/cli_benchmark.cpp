@@ -12,7 +12,7 @@
 
 #include "cell_block.h"
 #include "dual_graph.h"
-#include "estimate_run.h"
+#include "estimate.h"
 #include "matrix_source.h"
 #include "matrix_store.h"
 #include "memory_slots.h"
@@ -68,20 +68,20 @@ BENCHMARK_CAPTURE(BM_Dual, wheel_99, kWheel)->Unit(benchmark::kMillisecond);
 
 // The dual's matrices of the network, written to two files for the file benchmarks.
 struct MatrixFiles {
-    cli::DualMatrices matrices;
+    DualMatrices matrices;
     cli::MatrixSource source;
 
     explicit MatrixFiles(int which) {
         const planar::DualGraph dual =
             planar::DualOf(planar::ReadNetwork(NetworkText(which), "net", '.'));
-        matrices = cli::MatricesOf(dual, '.');
+        matrices = MatricesOf(dual, '.');
         const auto dir = std::filesystem::temp_directory_path();
         const std::string stem =
             (dir / (std::string("dualcut-bench-") + std::to_string(which))).string();
         source.adjacency = stem + ".adjacency.tsv";
         source.weights = stem + ".weights.tsv";
-        cli::WriteOutputFile(source.adjacency, FormatCellBlock(matrices.adjacency));
-        cli::WriteOutputFile(source.weights, FormatCellBlock(matrices.weights));
+        WriteOutputFile(source.adjacency, FormatCellBlock(matrices.adjacency));
+        WriteOutputFile(source.weights, FormatCellBlock(matrices.weights));
     }
     ~MatrixFiles() {
         std::remove(source.adjacency.c_str());
@@ -116,7 +116,7 @@ void BM_ReadMatrixFiles(benchmark::State& state, int which) {
     const MatrixFiles files(which);
     std::ostringstream notes;
     for (auto _ : state) {
-        const cli::DualMatrices matrices = cli::LoadMatrices(files.source, '.', notes);
+        const DualMatrices matrices = cli::LoadMatrices(files.source, '.', notes);
         benchmark::DoNotOptimize(matrices.adjacency.data());
     }
 }
@@ -127,8 +127,8 @@ void BM_EstimateFromFiles(benchmark::State& state, int which) {
     const MatrixFiles files(which);
     std::ostringstream notes;
     for (auto _ : state) {
-        const cli::EstimateOutcome outcome =
-            cli::RunEstimateOn(cli::LoadMatrices(files.source, '.', notes), "0.001", '.');
+        const EstimateOutcome outcome =
+            Estimate(cli::LoadMatrices(files.source, '.', notes), "0.001", '.');
         if (outcome.error) state.SkipWithError(outcome.error->c_str());
         benchmark::DoNotOptimize(outcome.results.data());
     }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cuts_run.h"
+#include "cuts.h"
 #include "planar_networks.h"
 
 namespace {
@@ -41,11 +41,11 @@ struct Case {
 
 void Cuts(benchmark::State& state, const Case& which, int extra) {
     const planar::Network network = NetworkOf(which.make());
-    cli::CutsSettings settings;
-    cli::CutsReport report = cli::FindCuts(network, settings);
+    CutsSettings settings;
+    CutsReport report = FindCuts(network, settings);
     if (extra > 0) settings.up_to = report.search.order + extra;
     for (auto _ : state) {
-        report = cli::FindCuts(network, settings);
+        report = FindCuts(network, settings);
         benchmark::DoNotOptimize(report);
     }
     state.counters["faces"] = static_cast<double>(report.net.dual.vertices);

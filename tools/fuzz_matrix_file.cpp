@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "estimate_run.h"
+#include "estimate.h"
 #include "matrix_file.h"
 #include "matrix_store.h"
-#include "refusal.h"
+#include "error.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ void Check(bool ok, const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace dualcut;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    cli::DualMatrices matrices;
+    DualMatrices matrices;
     try {
         matrices.adjacency = cli::ParseMatrixFile(text, "matrix.tsv");
-    } catch (const cli::Refusal& e) {
+    } catch (const Refusal& e) {
         const std::string_view message = e.what();
         Check(message.starts_with("matrix.tsv"), "a refusal that does not name the file");
         Check(message.find_first_of("\r\n") == std::string_view::npos, "a refusal of two lines");
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(row.size() == n, "a matrix that is not square");
     // The same file as the weights too: whatever the cells hold, the run ends normally.
     matrices.weights = matrices.adjacency;
-    const cli::EstimateOutcome outcome = cli::RunEstimateOn(std::move(matrices), "0.5", '.');
+    const EstimateOutcome outcome = Estimate(std::move(matrices), "0.5", '.');
     Check(!outcome.error || !outcome.error->empty(), "an error without a message");
     return 0;
 }

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "cuts_plot.h"
-#include "cuts_run.h"
+#include "cuts.h"
 #include "network_file.h"
 
 namespace {
@@ -106,7 +106,7 @@ private slots:
         const dualcut::planar::Network network =
             dualcut::cli::LoadNetwork(DUALCUT_FIXTURES "/grid-3x3.networkx.graphml", U'.', notes);
         const NetworkPicture picture = dualcut::cli::CutsPicture(
-            dualcut::cli::FindCuts(network, dualcut::cli::CutsSettings{}));
+            dualcut::FindCuts(network, dualcut::CutsSettings{}));
         QTemporaryDir dir;
         const QString path = dir.filePath("grid.png");
         dualcut::WriteNetworkPicture(picture, path.toStdString());

@@ -6,7 +6,7 @@
 #include "network.h"
 #include "network_faces.h"
 
-namespace dualcut::cli {
+namespace dualcut {
 
 // A network with the faces of its planar embedding and the dual over them, kept sparse so that
 // any number of faces, bridges and unequal parallel edges are taken.
@@ -20,4 +20,4 @@ struct NetworkWithDual {
 // Throws NetworkError when the network is not connected or not planar.
 NetworkWithDual WithSparseDual(planar::Network network);
 
-}  // namespace dualcut::cli
+}  // namespace dualcut

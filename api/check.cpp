@@ -1,24 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "check_run.h"
+#include "check.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
-#include "block_slots.h"
+#include "check_network.h"
+#include "cuts_network.h"
+#include "dual_graph.h"
+#include "error.h"
 #include "errors.h"
 #include "failure_diagram.h"
 #include "failure_graph.h"
 #include "frontier_order.h"
-#include "matrix_store.h"
+#include "network_failures.h"
+#include "network_input.h"
 #include "numeric_text.h"
 #include "planar_dual.h"
-#include "refusal.h"
-#include "run_estimate.h"
 
-namespace dualcut::cli {
+namespace dualcut {
 namespace {
 
 std::string Where(const char* matrix, std::size_t i, std::size_t j) {
@@ -54,6 +58,22 @@ FailureGraph DualOf(const DualMatrices& matrices, const std::vector<double>& ps,
                 throw Refusal(Where("weights", i, j) + e.what());
             }
         }
+    }
+    try {
+        return DualFromMatrices(n, a, w, ps);
+    } catch (const InvalidDual& e) {
+        throw Refusal(e.what());
+    }
+}
+
+// From a network, its dual's weights as read, not through the grids' 15-digit texts.
+FailureGraph DualOf(const planar::DualGraph& graph, const std::vector<double>& ps) {
+    const std::size_t n = graph.order;
+    std::vector<int> a(n * n);
+    std::vector<double> w(n * n);
+    for (const planar::DualGraph::Bundle& bundle : graph.bundles) {
+        a[bundle.a * n + bundle.b] = a[bundle.b * n + bundle.a] = bundle.multiplicity;
+        w[bundle.a * n + bundle.b] = w[bundle.b * n + bundle.a] = bundle.weight;
     }
     try {
         return DualFromMatrices(n, a, w, ps);
@@ -181,7 +201,7 @@ void Sample(const FailureGraph& dual, const CheckSettings& settings, const std::
 
 std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings& settings,
                                const std::function<void(const std::string&)>& note,
-                               const planar::Network* network) {
+                               const planar::NetworkDual* network) {
     std::vector<CheckRow> rows(settings.p_texts.size());
     std::vector<double> ps;
     for (std::size_t k = 0; k < rows.size(); ++k) {
@@ -196,24 +216,24 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
             throw Refusal("p: " + row.p_text + " is not a probability from 0 to 1");
         ps.push_back(row.p);
     }
-    if (network) CheckNetworkWeights(*network, rows, settings.separator);
-    const FailureGraph dual = DualOf(matrices, ps, settings.separator);
+    if (network) CheckNetworkWeights(network->network, rows, settings.separator);
+    const FailureGraph dual =
+        network ? DualOf(network->dual, ps) : DualOf(matrices, ps, settings.separator);
 
     // D and C do not depend on p: one run for all p.
-    BlockSlots slots(matrices.adjacency, matrices.weights, {}, settings.separator);
-    SharedOrder = slots.Order();
-    RunEstimateForEach(
-        slots, settings.p_texts, [&](std::size_t k, const std::optional<std::string>& error) {
-            CheckRow& row = rows[k];
-            row.d = slots.Result(ResultSlot::D);
-            row.c = slots.Result(ResultSlot::C);
-            row.estimate = slots.Result(ResultSlot::P);
-            // The run wrote it with RealToText, so it reads back.
-            if (!row.estimate.empty())
-                row.estimate_value =
-                    static_cast<double>(TextToReal(row.estimate, settings.separator));
-            row.error = error.value_or("");
-        });
+    const std::vector<EstimateOutcome> outcomes =
+        EstimateEach(matrices, settings.p_texts, settings.separator);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        CheckRow& row = rows[k];
+        const EstimateOutcome& outcome = outcomes[k];
+        row.d = outcome.Result(ResultSlot::D);
+        row.c = outcome.Result(ResultSlot::C);
+        row.estimate = outcome.Result(ResultSlot::P);
+        // The run wrote it with RealToText, so it reads back.
+        if (!row.estimate.empty())
+            row.estimate_value = static_cast<double>(TextToReal(row.estimate, settings.separator));
+        row.error = outcome.error.value_or("");
+    }
 
     const std::optional<ExactDisconnection> exact =
         ExactDisconnectionProbability(dual, ps, settings.memory);
@@ -235,7 +255,7 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
     if (settings.importance) {
         if (!exact)
             throw Refusal("--importance: " + reason + ", and importance is computed exactly only");
-        const NamedGraph named = Named(dual, network);
+        const NamedGraph named = Named(dual, network ? &network->network : nullptr);
         const std::optional<FailureDiagram> diagram = DiagramOf(named, settings.memory);
         if (!diagram)
             throw Refusal(
@@ -259,7 +279,6 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
 
 FailureSetCounts RunPolynomial(const DualMatrices& matrices, char32_t separator, std::size_t memory,
                                const planar::Network* network) {
-    const FailureGraph dual = DualOf(matrices, {}, separator);
     if (network) {
         for (const planar::NetworkEdge& edge : network->edges)
             if (edge.weight != 1)
@@ -278,7 +297,9 @@ FailureSetCounts RunPolynomial(const DualMatrices& matrices, char32_t separator,
                                   "; the polynomial counts failure sets, which needs every "
                                   "weight 1");
     }
-    const NamedGraph named = Named(dual, network);
+    // The network's own edges where it is given: the dual is needed only without it.
+    const NamedGraph named =
+        Named(network ? FailureGraph{} : DualOf(matrices, {}, separator), network);
     const std::optional<FailureDiagram> diagram = DiagramOf(named, memory);
     if (!diagram)
         throw Refusal("--polynomial: the exact computation needs more than " + Bytes(memory) +
@@ -296,4 +317,68 @@ FailureSetCounts RunPolynomial(const DualMatrices& matrices, char32_t separator,
     return out;
 }
 
-}  // namespace dualcut::cli
+namespace {
+
+// Tells the caller each note and keeps it in the report.
+std::function<void(const std::string&)> Noting(const CheckSettings& settings, CheckReport& report) {
+    return [&settings, &report](const std::string& text) {
+        report.notes.push_back(text);
+        if (settings.note) settings.note(text);
+    };
+}
+
+}  // namespace
+
+CheckReport Check(planar::Network network, const CheckSettings& settings) {
+    CheckReport report;
+    const auto note = Noting(settings, report);
+    std::optional<NetworkWithDual> own;
+    try {
+        NetworkWithDual sparse = WithSparseDual(network);
+        if (!OwnEdgesReason(sparse).empty()) own = std::move(sparse);
+    } catch (const planar::NetworkError&) {
+        // Refused below in the window's own words.
+    }
+    if (own) {
+        report.rows = RunNetworkCheck(*own, settings, note);
+        if (!report.rows.empty() && !report.rows.front().bridges.empty()) {
+            std::string names;
+            for (const std::string& bridge : report.rows.front().bridges)
+                names += (names.empty() ? "" : ", ") + bridge;
+            note("bridges, each a cut of one edge: " + names);
+        }
+        if (settings.polynomial) {
+            if (planar::HasOwnFailures(own->network))
+                throw Refusal(
+                    "--polynomial: the edges have their own failure probabilities; the "
+                    "polynomial counts failure sets, which needs one p for every edge");
+            report.polynomial =
+                RunPolynomial({}, settings.separator, settings.memory, &own->network);
+        }
+        return report;
+    }
+    planar::NetworkDual networkDual;
+    try {
+        planar::DualGraph dual = planar::DualOf(network);
+        networkDual = planar::NetworkDual{std::move(network), std::move(dual)};
+    } catch (const planar::NetworkError& e) {
+        throw Refusal(e.what());
+    }
+    if (settings.time) throw Refusal("--time: no edge of the network has a failure rate");
+    const DualMatrices matrices = MatricesOf(networkDual.dual, settings.separator);
+    report.rows = RunCheck(matrices, settings, note, &networkDual);
+    if (settings.polynomial)
+        report.polynomial =
+            RunPolynomial(matrices, settings.separator, settings.memory, &networkDual.network);
+    return report;
+}
+
+CheckReport Check(const DualMatrices& matrices, const CheckSettings& settings) {
+    CheckReport report;
+    report.rows = RunCheck(matrices, settings, Noting(settings, report));
+    if (settings.polynomial)
+        report.polynomial = RunPolynomial(matrices, settings.separator, settings.memory);
+    return report;
+}
+
+}  // namespace dualcut

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "check_run.h"
+#include "check.h"
 #include "cuts_network.h"
 
 // Q and its estimate on the network's own edges, for networks whose dual the window's matrices
 // cannot hold: edges with their own failure probabilities or rates, bridges, edges of unequal
 // weights between the same two faces, or more faces than the window takes.
-namespace dualcut::cli {
+namespace dualcut {
 
 // Why the window's calculation cannot run on the network: empty when it can.
 std::string OwnEdgesReason(const NetworkWithDual& net);
@@ -27,4 +27,4 @@ std::string OwnEdgesReason(const NetworkWithDual& net);
 std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSettings& settings,
                                       const std::function<void(const std::string&)>& note);
 
-}  // namespace dualcut::cli
+}  // namespace dualcut

@@ -8,7 +8,7 @@
 #include "cell_block.h"
 #include "window_slots.h"
 
-namespace dualcut::cli {
+namespace dualcut {
 
 // The window's texts for one run from files: the two matrices as blocks of cell texts (row and
 // column i of the window is cell i - 1 of the block), p, and the result slots, empty at first
@@ -34,4 +34,4 @@ private:
     std::array<std::string, 5> results_;
 };
 
-}  // namespace dualcut::cli
+}  // namespace dualcut

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <memory>
 
-#include "refusal.h"
+#include "error.h"
 
-namespace dualcut::cli {
+namespace dualcut {
 namespace {
 
 std::string ReadStream(std::FILE* stream, const std::string& name) {
@@ -47,4 +47,4 @@ std::string DisplayName(const std::string& path) {
     return path == "-" ? "standard input" : path;
 }
 
-}  // namespace dualcut::cli
+}  // namespace dualcut

@@ -1,14 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "estimate_run.h"
+#include "estimate_output.h"
 
 #include <nlohmann/json.hpp>
 #include <utility>
-
-#include "block_slots.h"
-#include "errors.h"
-#include "matrix_store.h"
-#include "run_estimate.h"
 
 namespace dualcut::cli {
 namespace {
@@ -19,21 +14,6 @@ constexpr std::pair<const char*, ResultSlot> kKeys[] = {
 };
 
 }  // namespace
-
-EstimateOutcome RunEstimateOn(DualMatrices matrices, std::string p, char32_t separator) {
-    BlockSlots slots(std::move(matrices.adjacency), std::move(matrices.weights), std::move(p),
-                     separator);
-    EstimateOutcome outcome;
-    SharedOrder = slots.Order();
-    try {
-        RunEstimate(slots);
-    } catch (const Error& e) {
-        outcome.error = e.what();
-    }
-    for (const auto& [key, slot] : kKeys)
-        outcome.results[static_cast<std::size_t>(slot)] = slots.Result(slot);
-    return outcome;
-}
 
 std::string FormatOutcomeText(const EstimateOutcome& outcome) {
     std::string out;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "cuts_run.h"
+#include "cuts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,16 +9,16 @@
 #include <utility>
 
 #include "dual_graph.h"
+#include "error.h"
 #include "errors.h"
-#include "estimate_run.h"
+#include "estimate.h"
 #include "failure_diagram.h"
 #include "frontier_order.h"
 #include "network_failures.h"
-#include "network_file.h"
+#include "network_input.h"
 #include "numeric_text.h"
-#include "refusal.h"
 
-namespace dualcut::cli {
+namespace dualcut {
 namespace {
 
 double ReadP(const std::string& text, char32_t separator) {
@@ -69,7 +69,7 @@ void CompareWithWindow(CutsReport& report, char32_t separator) {
         report.not_compared = why.rfind(file, 0) == 0 ? why.substr(file.size() + 2) : why;
         return;
     }
-    const EstimateOutcome outcome = RunEstimateOn(MatricesOf(matrices, separator), "1", separator);
+    const EstimateOutcome outcome = Estimate(MatricesOf(matrices, separator), "1", separator);
     report.window_d = outcome.Result(ResultSlot::D);
     report.window_c = outcome.Result(ResultSlot::C);
     double c = std::nan("");
@@ -208,4 +208,4 @@ double CutProbability(const CutsReport& report, const Cut& cut) {
     return probability;
 }
 
-}  // namespace dualcut::cli
+}  // namespace dualcut

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace dualcut::cli {
+namespace dualcut {
 namespace {
 
 std::size_t Index(ResultSlot slot) {
@@ -41,4 +41,4 @@ const std::string& BlockSlots::Result(ResultSlot slot) const {
     return results_.at(Index(slot));
 }
 
-}  // namespace dualcut::cli
+}  // namespace dualcut

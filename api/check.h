@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "estimate_run.h"
+#include "estimate.h"
 #include "exact_disconnection.h"
 #include "monte_carlo_disconnection.h"
-#include "network.h"
+#include "network_load.h"
 
 // The true probability Q that the network falls apart, beside the window's estimate.
-namespace dualcut::cli {
+namespace dualcut {
 
 // An edge's Birnbaum importance: how much more likely the network is to fall apart when it fails
 // than when it works.
@@ -33,6 +33,10 @@ struct CheckSettings {
     std::function<void(std::size_t index, const MonteCarloProgress&)> progress;
     bool importance = false;     // every edge's importance at every p, which needs Q exactly
     std::optional<double> time;  // for edges with a failure rate: q = 1 − e^(−rate·time)
+    bool polynomial = false;     // the reliability polynomial too, which needs every weight 1
+    // Told each note as it is made (which edges are bridges, why Q is sampled); Check also
+    // keeps them in its report.
+    std::function<void(const std::string&)> note;
 };
 
 struct CheckRow {
@@ -69,15 +73,6 @@ struct CheckRow {
     std::vector<std::string> bridges;  // "u-v (line n)", each a cut of one edge
 };
 
-// The window's calculation and Q at every p: exactly while the states fit in settings.memory,
-// otherwise by Monte Carlo, which `note` is told about. Throws Refusal, naming the first
-// offending cell, for matrices that are no dual with failure probabilities in [0, 1]; when the
-// matrices were derived from `network`, an edge whose weight·p is outside [0, 1] is named by its
-// line there instead.
-std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings& settings,
-                               const std::function<void(const std::string&)>& note,
-                               const planar::Network* network = nullptr);
-
 // The reliability polynomial Q(p) = Σ N_k p^k (1 − p)^(M − k) of a network whose edges all have
 // weight 1: N_k is the number of sets of k failed edges that disconnect it.
 struct FailureSetCounts {
@@ -86,9 +81,33 @@ struct FailureSetCounts {
     std::string connected;            // 2^M − Σ N_k, the connected spanning subgraphs
 };
 
+struct CheckReport {
+    std::vector<CheckRow> rows;  // one for each p, in the order given
+    std::optional<FailureSetCounts> polynomial;
+    std::vector<std::string> notes;
+};
+
+// Q beside the estimate on a network, as `dualcut-cli check --network` gives it: the window's
+// calculation on the dual's matrices where they hold the network (weights only, no bridges,
+// no unequal parallel weights, at most 100 faces), otherwise on the network's own edges, each
+// with its own q. Throws Refusal for input it will not run on.
+CheckReport Check(planar::Network network, const CheckSettings& settings);
+
+// The same on the dual's matrices as typed into the window.
+CheckReport Check(const DualMatrices& matrices, const CheckSettings& settings);
+
+// The window's calculation and Q at every p: exactly while the states fit in settings.memory,
+// otherwise by Monte Carlo, which `note` is told about. Throws Refusal, naming the first
+// offending cell, for matrices that are no dual with failure probabilities in [0, 1]; when the
+// matrices were derived from `network`, an edge whose weight·p is outside [0, 1] is named by its
+// line there instead.
+std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings& settings,
+                               const std::function<void(const std::string&)>& note,
+                               const planar::NetworkDual* network = nullptr);
+
 // From the network's own edges when it is given, else from the dual's. Throws Refusal for a
 // weight other than 1 and for a network whose diagram does not fit in `memory` bytes.
 FailureSetCounts RunPolynomial(const DualMatrices& matrices, char32_t separator, std::size_t memory,
                                const planar::Network* network = nullptr);
 
-}  // namespace dualcut::cli
+}  // namespace dualcut

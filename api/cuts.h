@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "cuts_network.h"
+#include "error.h"
 #include "exact_disconnection.h"
 #include "minimum_cuts.h"
 
 // Where a network is weak: its minimal cuts, each edge's part in the minimum ones, and how
 // that agrees with the window's D and C.
-namespace dualcut::cli {
+namespace dualcut {
 
 inline constexpr std::size_t kDefaultMaxCuts = 1000000;
 inline constexpr std::size_t kDefaultImportanceMemory = std::size_t{64} << 20;
@@ -35,9 +36,9 @@ struct CutsSettings {
 };
 
 // The window's D or C on the same network differ from the cuts': one of the two is wrong.
-class WindowDisagrees : public std::logic_error {
+class WindowDisagrees : public Stopped {
 public:
-    using std::logic_error::logic_error;
+    using Stopped::Stopped;
 };
 
 struct CutsReport {
@@ -78,4 +79,4 @@ CutsReport FindCuts(planar::Network network, const CutsSettings& settings);
 // The failure probability of a cut: the product of its edges' failure probabilities.
 double CutProbability(const CutsReport& report, const Cut& cut);
 
-}  // namespace dualcut::cli
+}  // namespace dualcut

@@ -7,7 +7,7 @@
 #include "network_checks.h"
 #include "network_graph.h"
 
-namespace dualcut::cli {
+namespace dualcut {
 
 NetworkWithDual WithSparseDual(planar::Network network) {
     const planar::NetworkGraph graph = planar::GraphOf(network);
@@ -24,4 +24,4 @@ NetworkWithDual WithSparseDual(planar::Network network) {
     return result;
 }
 
-}  // namespace dualcut::cli
+}  // namespace dualcut

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "dual_graph.h"
+#include "error.h"
 #include "errors.h"
 #include "exact_disconnection.h"
 #include "frontier_order.h"
@@ -17,9 +18,8 @@
 #include "monte_carlo_disconnection.h"
 #include "network_failures.h"
 #include "numeric_text.h"
-#include "refusal.h"
 
-namespace dualcut::cli {
+namespace dualcut {
 namespace {
 
 // A larger cut than the minimum ones can be the likelier with unequal q; two edges more is as
@@ -223,4 +223,4 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
     return rows;
 }
 
-}  // namespace dualcut::cli
+}  // namespace dualcut

@@ -5,7 +5,7 @@
 #include <string>
 
 // Whole text files in and out.
-namespace dualcut::cli {
+namespace dualcut {
 
 // The whole content of the file at `path`, or of standard input when `path` is "-".
 // Throws Refusal when it cannot be read.
@@ -17,4 +17,4 @@ void WriteOutputFile(const std::string& path, const std::string& text);
 // How a file is named in messages: "standard input" for "-".
 std::string DisplayName(const std::string& path);
 
-}  // namespace dualcut::cli
+}  // namespace dualcut

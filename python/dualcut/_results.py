@@ -1,0 +1,219 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What the calculations give, as small frozen records of numbers."""
+
+from __future__ import annotations
+
+import dataclasses
+from dataclasses import dataclass
+from typing import Any, Mapping
+
+import numpy as np
+
+
+def _plain(value: Any) -> Any:
+    """value with records, arrays and tuples turned into dicts and lists."""
+    if dataclasses.is_dataclass(value) and not isinstance(value, type):
+        return value.to_dict()
+    if isinstance(value, np.ndarray):
+        return value.tolist()
+    if isinstance(value, (tuple, list)):
+        return [_plain(v) for v in value]
+    if isinstance(value, Mapping):
+        return {k: _plain(v) for k, v in value.items()}
+    return value
+
+
+class _Record:
+    def to_dict(self) -> dict[str, Any]:
+        """The fields as plain Python values (lists for arrays), ready for json.dumps."""
+        return {f.name: _plain(getattr(self, f.name))
+                for f in dataclasses.fields(self)}  # type: ignore[arg-type]
+
+
+def _int(text: str) -> int | None:
+    """A whole number the window shows, None for an empty field."""
+    return int(text) if text else None
+
+
+def _float(text: str) -> float | None:
+    """A real the window shows, None for an empty field."""
+    return float(text) if text else None
+
+
+@dataclass(frozen=True, eq=False)
+class Dual(_Record):
+    """The dual of a planar network: the two matrices the window takes, and each face's edges."""
+
+    adjacency: np.ndarray  # order × order edge multiplicities
+    weights: np.ndarray  # order × order edge weights
+    faces: tuple[tuple[int, ...], ...]  # each dual vertex's network edges, from 0
+    text: str  # both matrices as dualcut-cli dual prints them
+    notes: tuple[str, ...] = ()
+
+    @property
+    def order(self) -> int:
+        """The number of dual vertices: the network's faces."""
+        return int(self.adjacency.shape[0])
+
+
+@dataclass(frozen=True)
+class Estimate(_Record):
+    """The window's D, C and P = C·p^D, as numbers, and the texts it shows."""
+
+    D: int | None
+    C: float | None
+    P: float | None
+    count: int | None
+    aux: str
+    text: Mapping[str, str]  # "D", "C", "P", "count", "aux" as the window shows them
+
+    @classmethod
+    def from_texts(cls, texts: Mapping[str, str]) -> "Estimate":
+        """The record of the window's result texts by name."""
+        return cls(D=_int(texts["D"]), C=_float(texts["C"]), P=_float(texts["P"]),
+                   count=_int(texts["count"]), aux=texts["aux"],
+                   text={key: texts[key] for key in ("D", "C", "P", "count", "aux")})
+
+
+@dataclass(frozen=True)
+class Polynomial(_Record):
+    """Q(p) = Σ N_k p^k (1 − p)^(M − k) of a network whose weights are all 1."""
+
+    edges: int  # M
+    counts: tuple[int, ...]  # N_0 … N_M
+    connected: int  # 2^M − Σ N_k, the connected spanning subgraphs
+
+    def __call__(self, p: float) -> float:
+        """Q at p."""
+        m = self.edges
+        return float(sum(n * p**k * (1 - p) ** (m - k) for k, n in enumerate(self.counts)))
+
+
+@dataclass(frozen=True)
+class Importance(_Record):
+    """An edge's Birnbaum importance: Q with it failed less Q with it working."""
+
+    edge: str  # "u-v"
+    line: int  # its line or number in the network; 0 for a matrix edge
+    importance: float
+
+
+@dataclass(frozen=True)
+class Check(_Record):
+    """Q beside the window's estimate at one p."""
+
+    p: float
+    D: int | None
+    C: float | None
+    P: float | None
+    Q: float
+    method: str  # "exact" or "monte-carlo"
+    ci95: tuple[float, float] | None  # Monte Carlo only
+    P_over_Q: float | None
+    c1: float | None  # exact only
+    P2: float | None  # C·p^D + c1·p^(D+1), when it is a correction
+    log10_Q: float | None = None  # where Q is below the smallest normal double
+    error: str = ""  # the message the window's calculation stopped with
+    source: str = ""  # "cuts" when D, C, P come from the network's own edges
+    min_cuts: int | None = None
+    P_near: float | None = None
+    near_cuts: int | None = None
+    P_near_over_Q: float | None = None
+    bridges: tuple[str, ...] = ()
+    importance: tuple[Importance, ...] = ()
+    time_limited: bool = False
+    polynomial: Polynomial | None = None
+    notes: tuple[str, ...] = ()
+
+
+@dataclass(frozen=True, eq=False)
+class Sweep(_Record):
+    """Check over many p: one array per quantity (NaN where it has no value) and the rows."""
+
+    p: np.ndarray
+    D: np.ndarray
+    C: np.ndarray
+    P: np.ndarray
+    Q: np.ndarray
+    P_over_Q: np.ndarray
+    c1: np.ndarray
+    P2: np.ndarray
+    exact: np.ndarray  # bool
+    rows: tuple[Check, ...]
+    polynomial: Polynomial | None = None
+    notes: tuple[str, ...] = ()
+
+    def __len__(self) -> int:
+        """The number of p values."""
+        return len(self.rows)
+
+    def to_dict(self) -> dict[str, Any]:
+        """The fields as plain Python values, None where an array holds NaN."""
+        out = super().to_dict()
+        # NaN is no JSON: the missing values are None there.
+        for key, value in out.items():
+            if isinstance(value, list) and value and isinstance(value[0], float):
+                out[key] = [None if v != v else v for v in value]
+        return out
+
+
+def _nan(value: float | None) -> float:
+    """NaN for a missing value, so that it fits in an array of floats."""
+    return float("nan") if value is None else float(value)
+
+
+def sweep(rows: list[Check], polynomial: Polynomial | None, notes: tuple[str, ...]) -> Sweep:
+    """The rows of a check over many p, with one array per quantity beside them."""
+
+    def column(name: str) -> np.ndarray:
+        return np.array([_nan(getattr(r, name)) for r in rows], dtype=float)
+
+    return Sweep(p=column("p"), D=column("D"), C=column("C"), P=column("P"), Q=column("Q"),
+                 P_over_Q=column("P_over_Q"), c1=column("c1"), P2=column("P2"),
+                 exact=np.array([r.method == "exact" for r in rows], dtype=bool),
+                 rows=tuple(rows), polynomial=polynomial, notes=notes)
+
+
+@dataclass(frozen=True)
+class Cut(_Record):
+    """A minimal cut: network edges whose failure together disconnects the network."""
+
+    edges: tuple[int, ...]  # indices of the network's edges, from 0
+    names: tuple[str, ...]  # "u-v" of each
+    lines: tuple[int, ...]  # their lines or numbers in the network
+    term: float  # the product of their weights
+    probability: float | None  # the product of their failure probabilities
+
+
+@dataclass(frozen=True)
+class CutEdge(_Record):
+    """An edge's part in the minimum cuts."""
+
+    edge: int  # index of the network's edge, from 0
+    name: str
+    line: int
+    weight: float
+    cuts: int  # minimum cuts holding it
+    weighted: float  # the sum of their terms
+    share: float | None  # weighted / C
+    importance: float | None  # Birnbaum's, when the exact program ran
+    risk: float | None  # the sum of the probabilities of the minimum cuts holding it
+
+
+@dataclass(frozen=True)
+class Cuts(_Record):
+    """Every minimum cut of a network, and each edge's share of the risk, weakest first."""
+
+    D: int
+    C: float
+    P: float | None
+    p: float | None
+    c1: float | None
+    minimum_cuts: int
+    cuts: tuple[Cut, ...]  # the minimum cuts first, then any larger ones asked for
+    edges: tuple[CutEdge, ...]  # weakest first
+    window_D: str  # the window's D and C on the same network, when its matrices hold it
+    window_C: str
+    not_compared: str  # why they were not compared
+    importance_note: str
+    notes: tuple[str, ...] = ()

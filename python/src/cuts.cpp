@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "cuts.h"
+
+#include <pybind11/stl.h>
+
+#include <optional>
+#include <string>
+
+#include "bindings.h"
+
+namespace py = pybind11;
+
+namespace dualcut::python {
+
+void BindCuts(py::module_& m) {
+    m.def(
+        "cuts",
+        [](planar::Network network, std::optional<std::string> p_text, std::optional<double> time,
+           int up_to, bool deep, std::size_t max_cuts, std::size_t memory) {
+            CutsSettings settings;
+            settings.p_text = std::move(p_text);
+            settings.time = time;
+            settings.up_to = up_to;
+            settings.deep = deep;
+            settings.max_cuts = max_cuts;
+            settings.memory = memory;
+            settings.memory_text = std::to_string(memory) + " bytes";
+            std::optional<CutsReport> found;
+            {
+                py::gil_scoped_release release;
+                found = dualcut::FindCuts(std::move(network), settings);
+            }
+            const CutsReport& report = *found;
+            const planar::Network& net = report.net.network;
+            py::dict out;
+            out["D"] = report.search.order;
+            out["C"] = report.c;
+            out["P"] = Optional(report.estimate);
+            out["p"] = Optional(report.p);
+            out["c1"] = Optional(report.c1);
+            out["minimum_cuts"] = report.minimum_cuts;
+            py::list cuts;
+            for (const Cut& cut : report.search.cuts) {
+                py::list names;
+                py::list lines;
+                for (const std::size_t e : cut.edges) {
+                    names.append(planar::ShownEdge(net, net.edges[e]));
+                    lines.append(net.edges[e].line);
+                }
+                py::dict item;
+                item["edges"] = cut.edges;
+                item["names"] = names;
+                item["lines"] = lines;
+                item["term"] = cut.term;
+                item["probability"] =
+                    report.failure.empty() ? py::none() : py::cast(CutProbability(report, cut));
+                cuts.append(item);
+            }
+            out["cuts"] = cuts;
+            py::list edges;
+            for (const std::size_t e : report.weakest) {
+                const EdgeShare& share = report.shares[e];
+                py::dict item;
+                item["edge"] = e;
+                item["name"] = planar::ShownEdge(net, net.edges[e]);
+                item["line"] = net.edges[e].line;
+                item["weight"] = net.edges[e].weight;
+                item["cuts"] = share.cuts;
+                item["weighted"] = share.weighted;
+                item["share"] = report.c != 0 ? py::cast(share.weighted / report.c) : py::none();
+                item["importance"] =
+                    report.importance.empty() ? py::none() : py::cast(report.importance[e]);
+                item["risk"] = report.risk.empty() || !report.estimate || *report.estimate == 0
+                                   ? py::none()
+                                   : py::cast(report.risk[e] / *report.estimate);
+                edges.append(item);
+            }
+            out["edges"] = edges;
+            out["window_D"] = report.window_d;
+            out["window_C"] = report.window_c;
+            out["not_compared"] = report.not_compared;
+            out["importance_note"] = report.importance_note;
+            out["notes"] = net.notes;
+            return out;
+        },
+        py::arg("network"), py::arg("p_text"), py::arg("time"), py::arg("up_to"), py::arg("deep"),
+        py::arg("max_cuts"), py::arg("memory"),
+        "Every minimum cut of the network and each edge's part in them, weakest first.");
+}
+
+}  // namespace dualcut::python

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <pybind11/pybind11.h>
+
+#include <stdexcept>
+
+#include "bindings.h"
+#include "error.h"
+#include "minimum_cuts.h"
+#include "network.h"
+
+namespace py = pybind11;
+
+PYBIND11_MODULE(_dualcut, m) {
+    m.doc() = "dualcut's library; use the package dualcut, which wraps it.";
+    static py::exception<dualcut::Error> error(m, "Error", PyExc_Exception);
+    error.doc() = "A calculation that stopped; the message is the one dualcut-cli prints.";
+    // Tried most recently registered first: the refusals before their base class.
+    // pybind11 takes a plain function of an exception_ptr by value.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
+    py::register_exception_translator([](std::exception_ptr thrown) {
+        try {
+            if (thrown) std::rethrow_exception(thrown);
+        } catch (const dualcut::Refusal& e) {
+            PyErr_SetString(PyExc_ValueError, e.what());
+        } catch (const dualcut::planar::NetworkError& e) {
+            PyErr_SetString(PyExc_ValueError, e.what());
+        } catch (const dualcut::TooManyCuts& e) {
+            PyErr_SetString(PyExc_ValueError, e.what());
+        } catch (const dualcut::Error& e) {
+            error(e.what());
+        }
+    });
+    dualcut::python::BindNetwork(m);
+    dualcut::python::BindDual(m);
+    dualcut::python::BindEstimate(m);
+    dualcut::python::BindCheck(m);
+    dualcut::python::BindCuts(m);
+}

@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The library as a program embedding it sees it: networks from memory behave as the same
+// network from a file, numbers in give what texts in give, and calls from several threads.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dualcut.h"
+#include "numeric_text.h"
+
+namespace dualcut {
+namespace {
+
+const std::string kGrid = DUALCUT_FIXTURES "/grid-3x3.txt";
+
+// The fixture's edges, as a program would hand them over.
+std::vector<EdgeInput> GridEdges(bool ownQ) {
+    const planar::Network file = ReadNetwork(kGrid);
+    std::vector<EdgeInput> edges;
+    for (const planar::NetworkEdge& e : file.edges) {
+        EdgeInput edge{file.vertices[e.from], file.vertices[e.to], e.weight, {}, {}};
+        if (ownQ) edge.q = e.q;
+        edges.push_back(edge);
+    }
+    return edges;
+}
+
+CheckSettings At(std::vector<std::string> ps) {
+    CheckSettings settings;
+    settings.p_texts = std::move(ps);
+    return settings;
+}
+
+void ExpectSameRows(const CheckReport& a, const CheckReport& b) {
+    ASSERT_EQ(a.rows.size(), b.rows.size());
+    for (std::size_t k = 0; k < a.rows.size(); ++k) {
+        EXPECT_EQ(a.rows[k].d, b.rows[k].d);
+        EXPECT_EQ(a.rows[k].c, b.rows[k].c);
+        EXPECT_EQ(a.rows[k].estimate, b.rows[k].estimate);
+        EXPECT_EQ(a.rows[k].q, b.rows[k].q);
+        EXPECT_EQ(a.rows[k].source, b.rows[k].source);
+    }
+}
+
+TEST(Api, EdgesFromMemoryCheckAsTheFileDoes) {
+    planar::Network file = ReadNetwork(kGrid);
+    for (planar::NetworkEdge& e : file.edges)
+        e.q.reset();  // weights only: the window's calculation on the dual's matrices
+    const CheckSettings settings = At({"0.01", "0.2"});
+    const CheckReport fromFile = Check(file, settings);
+    const CheckReport fromMemory = Check(NetworkFromEdges(GridEdges(false)), settings);
+    ExpectSameRows(fromFile, fromMemory);
+    EXPECT_EQ(fromMemory.rows[0].d, "2");
+    EXPECT_EQ(fromMemory.rows[0].source, "");
+
+    // With each edge's own q, on the network's own edges.
+    const CheckReport own = Check(NetworkFromEdges(GridEdges(true)), At({"0.01"}));
+    ExpectSameRows(Check(ReadNetwork(kGrid), At({"0.01"})), own);
+    EXPECT_EQ(own.rows[0].source, "cuts");
+}
+
+TEST(Api, EdgesFromMemoryAreRefusedByName) {
+    const struct {
+        std::vector<EdgeInput> edges;
+        std::vector<VertexInput> vertices;
+        std::string message;
+    } cases[] = {
+        {{{"a", "b", {}, 1.5, {}}, {"b", "c", {}, 0.1, {}}, {"c", "a", {}, 0.1, {}}},
+         {},
+         "graph: edge a-b: the q 1.5 is not a probability from 0 to 1"},
+        {{{"a", "b", {}, 0.1, {}}, {"b", "c", {}, {}, {}}, {"c", "a", {}, 0.1, {}}},
+         {},
+         "graph: edge b-c has no q, which other edges have"},
+        {{{"a", "b", std::nan(""), {}, {}}, {"b", "c", 1.0, {}, {}}, {"c", "a", 1.0, {}, {}}},
+         {},
+         "edge a-b"},
+    };
+    for (const auto& c : cases) {
+        try {
+            NetworkFromEdges(c.edges, c.vertices);
+            ADD_FAILURE() << "taken: " << c.message;
+        } catch (const Refusal& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+    // A vertex on no edge leaves the network in pieces.
+    const planar::Network apart = NetworkFromEdges(
+        {{"a", "b", {}, {}, {}}, {"b", "c", {}, {}, {}}, {"c", "a", {}, {}, {}}}, {{"z", {}, {}}});
+    EXPECT_THROW(Dual(apart), Refusal);
+    EXPECT_THROW(Check(apart, At({"0.1"})), Refusal);
+}
+
+TEST(Api, DualNumbersAreTheMatricesTexts) {
+    const planar::Network network = ReadNetwork(kGrid);
+    const DualResult dual = Dual(network);
+    const DualMatrices texts = MatricesOf(planar::DualOf(network), U'.');
+    ASSERT_EQ(dual.order, 5U);  // four squares and the outer face
+    ASSERT_EQ(texts.adjacency.size(), dual.order);
+    for (std::size_t i = 0; i < dual.order; ++i) {
+        for (std::size_t j = 0; j < dual.order; ++j) {
+            EXPECT_EQ(std::to_string(dual.adjacency[i * dual.order + j]), texts.adjacency[i][j]);
+            EXPECT_EQ(ShortestText(dual.weights[i * dual.order + j]),
+                      ShortestText(std::stod(texts.weights[i][j])));
+        }
+    }
+    std::size_t edges = 0;
+    for (const auto& face : dual.faces)
+        edges += face.size();
+    EXPECT_EQ(edges, 2 * network.edges.size());  // each edge borders two faces
+    EXPECT_THROW(Dual(network, 4), Refusal);
+}
+
+TEST(Api, EstimateFromNumbersIsTheWindowsRun) {
+    const planar::Network network = ReadNetwork(kGrid);
+    const DualResult dual = Dual(network);
+    const EstimateOutcome numbers = Estimate(dual.order, dual.adjacency, dual.weights, 0.001);
+    const EstimateOutcome texts =
+        Estimate(MatricesOf(planar::DualOf(network), U'.'), "0.001", U'.');
+    EXPECT_EQ(numbers.results, texts.results);
+    EXPECT_FALSE(numbers.error);
+    EXPECT_EQ(numbers.Result(ResultSlot::D), "2");
+
+    EXPECT_THROW(Estimate(2, std::vector<int>(3), std::vector<double>(4), 0.1), Refusal);
+}
+
+// The window's calculation keeps its matrices in one store: callers on other threads must
+// neither see nor spoil each other's.
+TEST(Api, EstimatesOnSeveralThreadsAgreeWithOneAtATime) {
+    const DualResult grid = Dual(ReadNetwork(kGrid));
+    const DualResult triangle = Dual(
+        NetworkFromEdges({{"a", "b", {}, {}, {}}, {"b", "c", {}, {}, {}}, {"c", "a", {}, {}, {}}}));
+    const EstimateOutcome alone[2] = {
+        Estimate(grid.order, grid.adjacency, grid.weights, 0.01),
+        Estimate(triangle.order, triangle.adjacency, triangle.weights, 0.01),
+    };
+    ASSERT_NE(alone[0].results, alone[1].results);
+    std::vector<EstimateOutcome> seen[2];
+    std::thread threads[2];
+    for (int t = 0; t < 2; ++t) {
+        threads[t] = std::thread([&, t] {
+            const DualResult& dual = t == 0 ? grid : triangle;
+            for (int k = 0; k < 200; ++k)
+                seen[t].push_back(Estimate(dual.order, dual.adjacency, dual.weights, 0.01));
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < 2; ++t) {
+        for (const EstimateOutcome& outcome : seen[t])
+            ASSERT_EQ(outcome.results, alone[t].results);
+    }
+}
+
+TEST(Api, CheckReportsNotesAndThePolynomial) {
+    // A triangle with a pendant edge: a bridge, so the network's own edges are used.
+    const planar::Network network = NetworkFromEdges({{"a", "b", {}, {}, {}},
+                                                      {"b", "c", {}, {}, {}},
+                                                      {"c", "a", {}, {}, {}},
+                                                      {"c", "d", {}, {}, {}}});
+    CheckSettings settings = At({"0.1"});
+    settings.polynomial = true;
+    std::vector<std::string> told;
+    settings.note = [&told](const std::string& note) { told.push_back(note); };
+    const CheckReport report = Check(network, settings);
+    ASSERT_EQ(report.notes.size(), 1U);
+    EXPECT_EQ(report.notes, told);
+    EXPECT_EQ(report.notes[0], "bridges, each a cut of one edge: c-d (line 4)");
+    ASSERT_EQ(report.rows.size(), 1U);
+    // Q = 1 − (1 − p)·(triangle connected) = 1 − 0.9·(0.9³ + 3·0.1·0.9²)
+    EXPECT_NEAR(report.rows[0].q, 1 - 0.9 * (0.729 + 0.243), 1e-15);
+    ASSERT_TRUE(report.polynomial);
+    // Of the 16 subsets of the 4 edges, 4 keep it connected: all, or all but one triangle edge.
+    EXPECT_EQ(report.polynomial->connected, "4");
+    EXPECT_EQ(report.polynomial->counts, (std::vector<std::string>{"0", "1", "6", "4", "1"}));
+}
+
+}  // namespace
+}  // namespace dualcut
