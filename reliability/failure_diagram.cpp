@@ -339,8 +339,8 @@ void LevelPass(const std::uint32_t* works, const std::uint32_t* fails, std::size
 using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
 
 __attribute__((target_clones("avx512f", "avx2", "default"))) void LevelPassDouble(
-    const std::uint32_t* works, const std::uint32_t* fails, std::size_t count, const double* fail_in,
-    const double* work_in, const double* below, double* here) {
+    const std::uint32_t* works, const std::uint32_t* fails, std::size_t count,
+    const double* fail_in, const double* work_in, const double* below, double* here) {
     Lanes fail;
     Lanes work;
     std::memcpy(&fail, fail_in, sizeof fail);
@@ -373,7 +373,6 @@ std::optional<FailureDiagram> FailureDiagram::Build(const FailureGraph& graph, F
 std::size_t FailureDiagram::bytes() const {
     return nodes_ * 2 * sizeof(Ref);
 }
-
 
 // Each node's value is the probability of the event from it on: q·(value if the edge fails) +
 // (1 − q)·(value if it works), two non-negative terms, so the relative error stays near one
@@ -412,8 +411,8 @@ void FailureDiagram::Backward(std::span<const double> slope, std::span<const dou
         }
         Real* into = here.data() + kFirstNode * kWidth;
         if constexpr (std::is_same_v<Real, double> && kWidth == kLanes)
-            LevelPassDouble(level.works.data(), level.fails.data(), level.works.size(), fail,
-                            work, below.data(), into);
+            LevelPassDouble(level.works.data(), level.fails.data(), level.works.size(), fail, work,
+                            below.data(), into);
         else
             LevelPass<Real, kWidth>(level.works.data(), level.fails.data(), level.works.size(),
                                     fail, work, below.data(), into);

@@ -162,6 +162,7 @@ TEST(Api, EstimateEachIsOneEstimatePerP) {
     const DualMatrices matrices = MatricesOf(planar::DualOf(ReadNetwork(kGrid)), U'.');
     const std::vector<std::string> ps = {"0.001", "abc", "0.5", "0", "1", "1e-200", "0.01"};
     std::vector<EstimateOutcome> alone;
+    alone.reserve(ps.size());
     for (const std::string& p : ps)
         alone.push_back(Estimate(matrices, p, U'.'));
     const DualResult triangle = Dual(
