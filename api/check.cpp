@@ -220,8 +220,12 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
     const FailureGraph dual =
         network ? DualOf(network->dual, ps) : DualOf(matrices, ps, settings.separator);
 
-    for (CheckRow& row : rows) {
-        const EstimateOutcome outcome = Estimate(matrices, row.p_text, settings.separator);
+    // D and C do not depend on p: one run for all p.
+    const std::vector<EstimateOutcome> outcomes =
+        EstimateEach(matrices, settings.p_texts, settings.separator);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        CheckRow& row = rows[k];
+        const EstimateOutcome& outcome = outcomes[k];
         row.d = outcome.Result(ResultSlot::D);
         row.c = outcome.Result(ResultSlot::C);
         row.estimate = outcome.Result(ResultSlot::P);

@@ -41,6 +41,21 @@ EstimateOutcome Estimate(DualMatrices matrices, std::string p, char32_t separato
     return outcome;
 }
 
+std::vector<EstimateOutcome> EstimateEach(DualMatrices matrices,
+                                          const std::vector<std::string>& p_texts,
+                                          char32_t separator) {
+    BlockSlots slots(std::move(matrices.adjacency), std::move(matrices.weights), {}, separator);
+    std::vector<EstimateOutcome> outcomes(p_texts.size());
+    const std::lock_guard<std::mutex> lock(StoreInUse());
+    SharedOrder = slots.Order();
+    RunEstimateForEach(slots, p_texts, [&](std::size_t k, const std::optional<std::string>& error) {
+        for (std::size_t slot = 0; slot < outcomes[k].results.size(); ++slot)
+            outcomes[k].results[slot] = slots.Result(static_cast<ResultSlot>(slot));
+        outcomes[k].error = error;
+    });
+    return outcomes;
+}
+
 EstimateOutcome Estimate(std::size_t order, std::span<const int> adjacency,
                          std::span<const double> weights, double p) {
     if (adjacency.size() != order * order || weights.size() != order * order)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cell_block.h"
 #include "window_slots.h"
@@ -30,6 +31,12 @@ struct EstimateOutcome {
 
 // The window's calculation on the matrices: their order as set up by "ОК", then "Вычислить".
 EstimateOutcome Estimate(DualMatrices matrices, std::string p, char32_t separator);
+
+// The same at each of p_texts, as one run per p would give; D and C, which do not depend on p,
+// are found once.
+std::vector<EstimateOutcome> EstimateEach(DualMatrices matrices,
+                                          const std::vector<std::string>& p_texts,
+                                          char32_t separator);
 
 // The same from numbers: `adjacency` and `weights` are order × order, row by row, and are
 // written as the grids would show them before the run reads them back.

@@ -114,11 +114,25 @@ int RunCheckCommand(const CheckOptions& options) {
             std::cerr << "dualcut-cli: p = " << row.p_text
                       << ": Q is below the smallest normal double (2.2e-308); it is given by its "
                          "base-10 logarithm\n";
-        if (row.second_meaningless)
-            std::cerr << "dualcut-cli: p = " << row.p_text
-                      << ": P2 is left out: |c1·p| is not smaller than C or P2 is negative, so "
-                         "the expansion's second term is no correction\n";
     }
+    // One note for a whole sweep, naming where it applies.
+    const CheckRow* low = nullptr;
+    const CheckRow* high = nullptr;
+    std::size_t left_out = 0;
+    for (const CheckRow& row : rows) {
+        if (!row.second_meaningless) continue;
+        ++left_out;
+        if (!low || row.p < low->p) low = &row;
+        if (!high || row.p > high->p) high = &row;
+    }
+    if (left_out > 0)
+        std::cerr << "dualcut-cli: "
+                  << (left_out == 1 ? "p = " + low->p_text
+                                    : "at " + std::to_string(left_out) + " of " +
+                                          std::to_string(rows.size()) + " p, from " + low->p_text +
+                                          " to " + high->p_text)
+                  << ": P2 is left out: |c1·p| is not smaller than C or P2 is negative, so "
+                     "the expansion's second term is no correction\n";
     WriteCheck(std::cout, rows, options.format, options.separator,
                report.polynomial ? &*report.polynomial : nullptr);
     std::cout << std::flush;

@@ -11,4 +11,8 @@ namespace dualcut {
 // For d = 0 nothing is computed or read and the result is 0.
 double EstimateForOrder(int d, TWindowSlots& slots, int n);
 
+// The part of EstimateForOrder that reads p: P = C·exp(d·ln p) for the constant c already shown.
+// For d outside 2..5 nothing is read and the result is 0.
+double EstimateFromConstant(int d, double c, const TWindowSlots& slots);
+
 }  // namespace dualcut

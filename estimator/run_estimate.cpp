@@ -2,12 +2,15 @@
 
 #include "run_estimate.h"
 
+#include <stdexcept>
+
 #include "cycle_counts.h"
 #include "disconnection_estimate.h"
 #include "errors.h"
 #include "matrix_intake.h"
 #include "matrix_store.h"
 #include "numeric_text.h"
+#include "weighted_constant.h"
 #include "wrapping_int.h"
 
 namespace dualcut {
@@ -39,9 +42,8 @@ void CheckDiagonal(const TWindowSlots& slots, int n) {
     if (sum != 0) throw Error(kDiagonalSumMessage);
 }
 
-}  // namespace
-
-void RunEstimate(TWindowSlots& slots) {
+// Everything before p is read: returns D, and C through `c`.
+int ShortestCyclesAndConstant(TWindowSlots& slots, double& c) {
     ClearResults(slots);
     const int n = SharedOrder;
     if (n > MaxN) throw Error(kOrderTooLargeMessage);
@@ -50,9 +52,74 @@ void RunEstimate(TWindowSlots& slots) {
     CheckDiagonal(slots, n);
     const int d = FindShortestCycles(slots, n);
     TakeWeights(slots, n);
-    const double p = EstimateForOrder(d, slots, n);
+    c = WeightedConstant(d, slots, n);
+    return d;
+}
+
+// `from` gives p; P is written to `to`.
+void ShowEstimate(int d, double c, const TWindowSlots& from, TWindowSlots& to) {
+    const double p = EstimateFromConstant(d, c, from);
     // With no cycle up to length 5 the estimate is of order p⁶ or below, not 0: show nothing.
-    if (d != 0 && p < 1) slots.SetResult(ResultSlot::P, RealToText(p, slots.DecimalSeparator()));
+    if (d != 0 && p < 1) to.SetResult(ResultSlot::P, RealToText(p, to.DecimalSeparator()));
+}
+
+// The slots as they are, but for p.
+class SlotsWithP : public TWindowSlots {
+public:
+    SlotsWithP(const TWindowSlots& slots, const std::string& p) : slots_(slots), p_(p) {}
+
+    std::string CellText(Grid grid, int row, int column) const override {
+        return slots_.CellText(grid, row, column);
+    }
+    void SetCellText(Grid /*grid*/, int /*row*/, int /*column*/,
+                     const std::string& /*text*/) override {
+        throw std::logic_error("the estimate from p writes no cell");
+    }
+    std::string PText() const override { return p_; }
+    void SetResult(ResultSlot /*slot*/, const std::string& /*text*/) override {
+        throw std::logic_error("the estimate from p writes no result through its input");
+    }
+    char32_t DecimalSeparator() const override { return slots_.DecimalSeparator(); }
+
+private:
+    const TWindowSlots& slots_;
+    const std::string& p_;
+};
+
+}  // namespace
+
+void RunEstimate(TWindowSlots& slots) {
+    double c = 0;
+    const int d = ShortestCyclesAndConstant(slots, c);
+    ShowEstimate(d, c, slots, slots);
+}
+
+void RunEstimateForEach(
+    TWindowSlots& slots, const std::vector<std::string>& p_texts,
+    const std::function<void(std::size_t, const std::optional<std::string>&)>& each) {
+    double c = 0;
+    int d = 0;
+    std::optional<std::string> stopped;
+    try {
+        d = ShortestCyclesAndConstant(slots, c);
+    } catch (const Error& e) {
+        stopped = e.what();
+    }
+    for (std::size_t k = 0; k < p_texts.size(); ++k) {
+        if (stopped) {
+            // Stopped before p was read, so the same for every p.
+            each(k, stopped);
+            continue;
+        }
+        slots.SetResult(ResultSlot::P, std::string());
+        std::optional<std::string> error;
+        try {
+            ShowEstimate(d, c, SlotsWithP(slots, p_texts[k]), slots);
+        } catch (const Error& e) {
+            error = e.what();
+        }
+        each(k, error);
+    }
 }
 
 }  // namespace dualcut

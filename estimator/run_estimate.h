@@ -2,6 +2,12 @@
 
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "window_slots.h"
 
 namespace dualcut {
@@ -13,5 +19,13 @@ inline constexpr const char* kDiagonalSumMessage =
 // SharedOrder, finds D, C and P and writes each into its slot as soon as it is known.
 // Failures leave as dualcut::Error; the slots written before the failure keep their texts.
 void RunEstimate(TWindowSlots& slots);
+
+// RunEstimate once for each of p_texts, with the slots' own p text never read: D and C do not
+// depend on p, so everything up to C is done once and only P per p. For p_texts[k], `each` is
+// called with k and the message the run stopped with, if it did, while the slots hold exactly
+// what RunEstimate with that p would have left in them.
+void RunEstimateForEach(
+    TWindowSlots& slots, const std::vector<std::string>& p_texts,
+    const std::function<void(std::size_t, const std::optional<std::string>&)>& each);
 
 }  // namespace dualcut

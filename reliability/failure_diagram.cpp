@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 namespace dualcut {
@@ -307,6 +309,54 @@ namespace {
 // slower on the 10 x 10 grid).
 constexpr std::size_t kLanes = 8;
 
+// One level of a pass: row j of `here` from the rows its children refer to in `below`, whose
+// first two rows are the terminals (all 0, all 1) so that a child's index is its row. The two
+// products are separate statements so that no compiler fuses them into one rounding.
+template <typename Real, std::size_t kWidth>
+void LevelPass(const std::uint32_t* works, const std::uint32_t* fails, std::size_t count,
+               const Real* fail_in, const Real* work_in, const Real* below, Real* here) {
+    // Local copies, which stores to `here` cannot change, stay in registers.
+    Real fail[kWidth];
+    Real work[kWidth];
+    std::copy_n(fail_in, kWidth, fail);
+    std::copy_n(work_in, kWidth, work);
+    for (std::size_t j = 0; j < count; ++j) {
+        const Real* w = below + std::size_t{works[j]} * kWidth;
+        const Real* f = below + std::size_t{fails[j]} * kWidth;
+        // Formed apart from `here`, which the compiler cannot tell from `below`.
+        Real h[kWidth];
+        for (std::size_t l = 0; l < kWidth; ++l) {
+            const Real failed = fail[l] * f[l];
+            const Real worked = work[l] * w[l];
+            h[l] = failed + worked;
+        }
+        std::copy_n(h, kWidth, here + j * kWidth);
+    }
+}
+
+// The sweep's own loop, in vectors of kLanes doubles for the vector units the processor has:
+// the same operations in the same order, so every result is the same bit for bit on any of them.
+using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void LevelPassDouble(
+    const std::uint32_t* works, const std::uint32_t* fails, std::size_t count,
+    const double* fail_in, const double* work_in, const double* below, double* here) {
+    Lanes fail;
+    Lanes work;
+    std::memcpy(&fail, fail_in, sizeof fail);
+    std::memcpy(&work, work_in, sizeof work);
+    for (std::size_t j = 0; j < count; ++j) {
+        Lanes w;
+        Lanes f;
+        std::memcpy(&w, below + std::size_t{works[j]} * kLanes, sizeof w);
+        std::memcpy(&f, below + std::size_t{fails[j]} * kLanes, sizeof f);
+        const Lanes failed = fail * f;
+        const Lanes worked = work * w;
+        const Lanes h = failed + worked;
+        std::memcpy(here + j * kLanes, &h, sizeof h);
+    }
+}
+
 }  // namespace
 
 std::optional<FailureDiagram> FailureDiagram::Build(const FailureGraph& graph, FailureEvent event,
@@ -333,6 +383,7 @@ template <typename Real, std::size_t kWidth>
 void FailureDiagram::Backward(std::span<const double> slope, std::span<const double> p,
                               std::span<Real> out, std::vector<Real>& below,
                               std::vector<Real>& here) const {
+    static_assert(kNoEvent == 0 && kEvent == 1 && kFirstNode == 2);
     if (root_ < kFirstNode) {
         std::fill(out.begin(), out.end(), root_ == kEvent ? Real(1) : Real(0));
         return;
@@ -340,13 +391,15 @@ void FailureDiagram::Backward(std::span<const double> slope, std::span<const dou
     double ps[kWidth];
     for (std::size_t l = 0; l < kWidth; ++l)
         ps[l] = p[std::min(l, p.size() - 1)];
-    Real zeros[kWidth] = {};
-    Real ones[kWidth];
-    std::fill(std::begin(ones), std::end(ones), Real(1));
     // Sized once for the whole sweep: freeing and faulting in fresh pages for every block
-    // cost more than the pass itself.
-    below.resize(std::max(below.size(), widest_ * kWidth));
-    here.resize(std::max(here.size(), widest_ * kWidth));
+    // cost more than the pass itself. Rows 0 and 1 are the terminals, the nodes from row 2.
+    const std::size_t size = (widest_ + kFirstNode) * kWidth;
+    below.resize(std::max(below.size(), size));
+    here.resize(std::max(here.size(), size));
+    for (std::vector<Real>* rows : {&below, &here}) {
+        std::fill_n(rows->begin(), kWidth, Real(0));
+        std::fill_n(rows->begin() + kWidth, kWidth, Real(1));
+    }
     Real fail[kWidth];
     Real work[kWidth];
     for (std::size_t i = levels_.size(); i-- > 0;) {
@@ -356,22 +409,16 @@ void FailureDiagram::Backward(std::span<const double> slope, std::span<const dou
             fail[l] = q;
             work[l] = 1 - q;
         }
-        const auto row = [&](Ref ref) {
-            return ref == kNoEvent ? zeros
-                   : ref == kEvent ? ones
-                                   : below.data() + std::size_t{ref - kFirstNode} * kWidth;
-        };
-        for (std::size_t j = 0; j < level.works.size(); ++j) {
-            const Real* w = row(level.works[j]);
-            const Real* f = row(level.fails[j]);
-            Real h[kWidth];
-            for (std::size_t l = 0; l < kWidth; ++l)
-                h[l] = fail[l] * f[l] + work[l] * w[l];
-            std::copy_n(h, kWidth, here.data() + j * kWidth);
-        }
+        Real* into = here.data() + kFirstNode * kWidth;
+        if constexpr (std::is_same_v<Real, double> && kWidth == kLanes)
+            LevelPassDouble(level.works.data(), level.fails.data(), level.works.size(), fail, work,
+                            below.data(), into);
+        else
+            LevelPass<Real, kWidth>(level.works.data(), level.fails.data(), level.works.size(),
+                                    fail, work, below.data(), into);
         below.swap(here);
     }
-    std::copy_n(below.begin(), out.size(), out.begin());
+    std::copy_n(below.begin() + kFirstNode * kWidth, out.size(), out.begin());
 }
 
 template <typename Real>

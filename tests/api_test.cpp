@@ -156,6 +156,32 @@ TEST(Api, EstimatesOnSeveralThreadsAgreeWithOneAtATime) {
     }
 }
 
+// A sweep's single run of the window's calculation gives every p what a run of its own gives,
+// also while another thread uses the matrix store.
+TEST(Api, EstimateEachIsOneEstimatePerP) {
+    const DualMatrices matrices = MatricesOf(planar::DualOf(ReadNetwork(kGrid)), U'.');
+    const std::vector<std::string> ps = {"0.001", "abc", "0.5", "0", "1", "1e-200", "0.01"};
+    std::vector<EstimateOutcome> alone;
+    alone.reserve(ps.size());
+    for (const std::string& p : ps)
+        alone.push_back(Estimate(matrices, p, U'.'));
+    const DualResult triangle = Dual(
+        NetworkFromEdges({{"a", "b", {}, {}, {}}, {"b", "c", {}, {}, {}}, {"c", "a", {}, {}, {}}}));
+    std::thread other([&] {
+        for (int k = 0; k < 200; ++k)
+            Estimate(triangle.order, triangle.adjacency, triangle.weights, 0.01);
+    });
+    for (int round = 0; round < 20; ++round) {
+        const std::vector<EstimateOutcome> each = EstimateEach(matrices, ps, U'.');
+        ASSERT_EQ(each.size(), ps.size());
+        for (std::size_t k = 0; k < ps.size(); ++k) {
+            ASSERT_EQ(each[k].results, alone[k].results) << "p = " << ps[k];
+            ASSERT_EQ(each[k].error, alone[k].error) << "p = " << ps[k];
+        }
+    }
+    other.join();
+}
+
 TEST(Api, CheckReportsNotesAndThePolynomial) {
     // A triangle with a pendant edge: a bridge, so the network's own edges are used.
     const planar::Network network = NetworkFromEdges({{"a", "b", {}, {}, {}},

@@ -64,4 +64,13 @@ check "not planar, with a bridge" 2 '' 'k5.txt.*not planar|K5' -- \
 check "--polynomial and own q" 2 '' '--polynomial: the edges have their own failure probabilities' -- \
   check -p 0.1 --polynomial --network "$dir/rates.txt" --time 1
 
+printf 'a b\nb c\nc d\nd a\n' >"$dir/square.txt"
+check "P2 left out at one p" 0 'not meaningful' '^dualcut-cli: p = 1: P2 is left out' -- \
+  check -p 1 --network "$dir/square.txt"
+check "P2 left out in a sweep" 0 'not meaningful' \
+  '^dualcut-cli: at 2 of 20 p, from 0\.7848 to 1: P2 is left out' -- \
+  check --p-range 1e-2:1:20 --network "$dir/square.txt"
+notes="$(grep -c 'P2 is left out' "$dir/stderr")"
+[ "$notes" = 1 ] || { echo "not ok - a sweep has $notes notes that P2 is left out, not one"; failures=$((failures + 1)); }
+
 [ "$failures" -eq 0 ]

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -413,6 +415,104 @@ TEST(Failures, TheNextRunComputesNormally) {
     fine.Edges(CycleEdges(3));
     EXPECT_EQ(fine.Run(), "");
     EXPECT_EQ(fine.Result(S::P), "0.125");
+}
+
+// As EstimateCase::Edges, from strings: GCC 12 sees a false overlap in the inlined
+// assignment from a literal here (-Wrestrict).
+void SetEdges(EstimateCase& c, const std::vector<Edge>& edges) {
+    const std::string one = "1";
+    for (const Edge& e : edges) {
+        c.A(e.u, e.v) = one;
+        c.A(e.v, e.u) = one;
+        c.W(e.u, e.v) = e.weight;
+        c.W(e.v, e.u) = e.weight;
+    }
+}
+
+// Every p of a sweep leaves the texts and the message of a run with that p alone: after a p that
+// shows P comes one that stops or shows none, so a P kept from the p before would show.
+TEST(EstimateForEach, EachPLeavesWhatItsOwnRunLeaves) {
+    const std::vector<std::string> ps = {
+        "0.1", "0", "0.5",    "-0",     "0.01",   "1",   "1e-3", "abc",  "0.2",   "",
+        "0.3", "2", "1e-200", "1e-320", "1e4000", "0.9", "-0.5", "1e10", "0.999", "1e-100"};
+    struct Row {
+        const char* name;
+        int n;
+        std::vector<Edge> edges;
+    };
+    const Row rows[] = {
+        {"triangle", 3, CycleEdges(3)},
+        {"square, weights 3: weight·p leaves [0, 1]",
+         4,
+         {{1, 2, "3"}, {2, 3, "3"}, {3, 4, "3"}, {4, 1, "3"}}},
+        {"pentagon", 5, CycleEdges(5)},
+        {"triangle, weights 1e100: P overflows",
+         3,
+         {{1, 2, "1e100"}, {2, 3, "1e100"}, {3, 1, "1e100"}}},
+        {"triangle, weights 1e200: C overflows before p is read",
+         3,
+         {{1, 2, "1e200"}, {2, 3, "1e200"}, {3, 1, "1e200"}}},
+        {"tree: no cycle", 4, {{1, 2}, {2, 3}, {2, 4}}},
+        {"bad weight", 3, {{1, 2}, {2, 3, "x"}, {3, 1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EstimateCase sweep(row.n, "never read");
+        SetEdges(sweep, row.edges);
+        SharedOrder = row.n;
+        std::vector<std::pair<std::array<std::string, 5>, std::optional<std::string>>> seen;
+        RunEstimateForEach(*sweep.slots, ps,
+                           [&](std::size_t k, const std::optional<std::string>& error) {
+                               EXPECT_EQ(k, seen.size());
+                               seen.emplace_back(sweep.slots->results, error);
+                           });
+        ASSERT_EQ(seen.size(), ps.size());
+        for (std::size_t k = 0; k < ps.size(); ++k) {
+            SCOPED_TRACE("p = " + ps[k]);
+            EstimateCase alone(row.n, ps[k]);
+            SetEdges(alone, row.edges);
+            const std::string error = alone.Run();
+            EXPECT_EQ(seen[k].first, alone.slots->results);
+            EXPECT_EQ(seen[k].second.value_or(""), error);
+            EXPECT_EQ(sweep.slots->cells, alone.slots->cells);
+        }
+    }
+}
+
+// Parallel edges are counted from the texts, and the order goes unread when it is too large.
+TEST(EstimateForEach, PairsAndAnOrderTooLargeMatchTheirRuns) {
+    const std::vector<std::string> ps = {"0.5", "abc", "1e-3", "0"};
+    for (int order : {3, MaxN + 1}) {
+        SCOPED_TRACE(order);
+        const auto fill = [order](EstimateCase& c) {
+            const std::string two = "2";
+            const std::string half = "0.5";
+            const std::string three = "3";
+            c.A(1, 2) = two;
+            c.A(2, 1) = two;
+            c.W(1, 2) = half;
+            c.W(2, 1) = three;
+            c.n = order;
+        };
+        EstimateCase sweep(3);
+        fill(sweep);
+        SharedOrder = sweep.n;
+        std::vector<std::array<std::string, 5>> seen;
+        std::vector<std::string> errors;
+        RunEstimateForEach(*sweep.slots, ps,
+                           [&](std::size_t, const std::optional<std::string>& error) {
+                               seen.push_back(sweep.slots->results);
+                               errors.push_back(error.value_or(""));
+                           });
+        ASSERT_EQ(seen.size(), ps.size());
+        for (std::size_t k = 0; k < ps.size(); ++k) {
+            SCOPED_TRACE(ps[k]);
+            EstimateCase alone(3, ps[k]);
+            fill(alone);
+            EXPECT_EQ(errors[k], alone.Run());
+            EXPECT_EQ(seen[k], alone.slots->results);
+        }
+    }
 }
 
 }  // namespace
