@@ -200,8 +200,10 @@ Command AddCheckCommand(CLI::App& program) {
     app->add_flag("--polynomial", options->polynomial,
                   "Add the reliability polynomial's coefficients N_k, the number of sets of k "
                   "failed edges that split the network (every weight 1)");
-    app->add_option("--plot", options->plot,
-                    "Draw Q, P and P2 against p to FILE, an .svg or .png picture")
+    app->add_option(
+           "--plot", options->plot,
+           "Draw Q, P and P2 (and P_near, for edges with their own q) against p to FILE, an "
+           ".svg or .png picture")
         ->type_name("FILE")
         ->check(PlotPathProblem);
     return {app, [options] { return RunCheckCommand(*options); }};
