@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "error.h"
 #include "network_failures.h"
 #include "network_formats.h"
-#include "error.h"
 
 namespace dualcut::cli {
 namespace {

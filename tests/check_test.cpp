@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "check.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,10 +12,9 @@
 
 #include "check_options.h"
 #include "check_output.h"
-#include "check.h"
 #include "enumerated_disconnection.h"
-#include "numeric_text.h"
 #include "error.h"
+#include "numeric_text.h"
 
 namespace dualcut::cli {
 namespace {

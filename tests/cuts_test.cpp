@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "cuts.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,13 +16,12 @@
 #include "check.h"
 #include "cuts_layout.h"
 #include "cuts_output.h"
-#include "cuts.h"
 #include "dual_graph.h"
+#include "error.h"
 #include "network_file.h"
 #include "network_formats.h"
 #include "network_reader.h"
 #include "planar_networks.h"
-#include "error.h"
 
 namespace dualcut::cli {
 namespace {

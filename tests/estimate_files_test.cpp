@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "driver_protocol.h"
+#include "error.h"
 #include "estimate.h"
 #include "estimate_output.h"
 #include "matrix_file.h"
 #include "matrix_source.h"
 #include "numeric_text.h"
-#include "error.h"
 
 namespace dualcut::cli {
 namespace {

@@ -218,12 +218,12 @@ std::string DotOutcome(Reader read, const std::string& text) {
 TEST(NetworkFormats, PlainDotReadsAsBoostsParserDoes) {
     const std::string cases[] = {
         "graph { a -- b -- c -- a }",
-        "graph grid {\n  v1 -- v2 [q=0.01];\n  v2 -- v3 [q=\"0.02\", weight=2,];\r\n  v3 -- v1 "
-        "[q=0.5]\n}\n",
+        std::string("graph grid {\n  v1 -- v2 [q=0.01];\n  v2 -- v3 [q=\"0.02\", weight=2,];\r\n") +
+            "  v3 -- v1 [q=0.5]\n}\n",
         "digraph G { b -> a -> c; c -> b [weight=3] }",
         // Nodes by name, their later attributes over earlier ones; labels, shared labels, pos.
-        "graph { z [label=\"Z\"]; a [pos=\"1,2!\"]; a [pos=\"3,4\"] a -- z -- m; m -- a; m "
-        "[label=Z] }",
+        std::string("graph { z [label=\"Z\"]; a [pos=\"1,2!\"]; a [pos=\"3,4\"] a -- z -- m; ") +
+            "m -- a; m [label=Z] }",
         // Numerals and quoted names, a graph named by a number.
         "graph 7 { 1 -- -2.5 -- \".5\" -- 1. -- 1 }",
         "graph { a -- b [q=0.1, q=0.2]; b -- c [q=0.3] c -- a [q=0.4] }",

@@ -190,6 +190,20 @@ if [ -n "$deb" ] && [ -f "$deb" ]; then
   if readelf -S "$scratch/unpacked/usr/bin/dualcut" 2>/dev/null | grep -qE '\.symtab|\.debug_'; then
     fail "usr/bin/dualcut in the package is not stripped"
   fi
+  # The Python package where Debian's python3 finds it, and importable from there: a triangle
+  # whose edges fail with p = 1/2 falls apart when two or three fail, with Q = 1/2.
+  if [ -d "$build/python/dualcut" ]; then
+    site="$scratch/unpacked/usr/lib/python3/dist-packages"
+    if ! compgen -G "$site/dualcut/_dualcut*.so" >/dev/null; then
+      fail "the package lacks the Python module in usr/lib/python3/dist-packages/dualcut"
+    elif ! out="$(cd "$scratch" && PYTHONPATH="$site" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c \
+        'import dualcut; print(dualcut.check([("a", "b"), ("b", "c"), ("c", "a")], 0.5).Q)' 2>&1)" ||
+        [ "$out" != "0.5" ]; then
+      fail "the packaged Python module does not compute: $out"
+    else
+      echo "packaging: the Python module imports and computes from the package"
+    fi
+  fi
   # Qt only in the picture program, which dualcut-cli runs for --plot alone.
   if readelf -d "$scratch/unpacked/usr/bin/dualcut-cli" 2>/dev/null | grep -q 'NEEDED.*libQt'; then
     fail "usr/bin/dualcut-cli in the package links Qt"

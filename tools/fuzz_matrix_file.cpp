@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "error.h"
 #include "estimate.h"
 #include "matrix_file.h"
 #include "matrix_store.h"
-#include "error.h"
 
 namespace {
 

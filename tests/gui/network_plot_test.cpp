@@ -10,8 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "cuts_plot.h"
 #include "cuts.h"
+#include "cuts_plot.h"
 #include "network_file.h"
 
 namespace {
@@ -105,8 +105,8 @@ private slots:
         std::ostringstream notes;
         const dualcut::planar::Network network =
             dualcut::cli::LoadNetwork(DUALCUT_FIXTURES "/grid-3x3.networkx.graphml", U'.', notes);
-        const NetworkPicture picture = dualcut::cli::CutsPicture(
-            dualcut::FindCuts(network, dualcut::CutsSettings{}));
+        const NetworkPicture picture =
+            dualcut::cli::CutsPicture(dualcut::FindCuts(network, dualcut::CutsSettings{}));
         QTemporaryDir dir;
         const QString path = dir.filePath("grid.png");
         dualcut::WriteNetworkPicture(picture, path.toStdString());
