@@ -14,6 +14,7 @@
 #include "dual_graph.h"
 #include "error.h"
 #include "errors.h"
+#include "exact_shortfall.h"
 #include "failure_diagram.h"
 #include "failure_graph.h"
 #include "frontier_order.h"
@@ -28,16 +29,6 @@ namespace {
 std::string Where(const char* matrix, std::size_t i, std::size_t j) {
     return std::string(matrix) + " (" + std::to_string(i + 1) + ", " + std::to_string(j + 1) +
            "): ";
-}
-
-std::string Bytes(std::size_t bytes) {
-    constexpr std::size_t kKiB = std::size_t{1} << 10;
-    constexpr std::size_t kMiB = std::size_t{1} << 20;
-    constexpr std::size_t kGiB = std::size_t{1} << 30;
-    if (bytes >= kGiB && bytes % kGiB == 0) return std::to_string(bytes / kGiB) + " GiB";
-    if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
-    if (bytes >= kKiB && bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
-    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
 FailureGraph DualOf(const DualMatrices& matrices, const std::vector<double>& ps,
@@ -235,17 +226,12 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
         row.error = outcome.error.value_or("");
     }
 
+    ExactShortfall shortfall;
     const std::optional<ExactDisconnection> exact =
-        ExactDisconnectionProbability(dual, ps, settings.memory);
+        ExactDisconnectionProbability(dual, ps, settings.memory, ExactSide::Cheaper, &shortfall);
     std::string reason;
     if (!exact) {
-        const int open = ExactOpenVertices(dual);
-        reason = open > kMaxExactOpenVertices
-                     ? "the exact computation would keep " + std::to_string(open) +
-                           " vertices open at once, more than it can hold (" +
-                           std::to_string(kMaxExactOpenVertices) + ")"
-                     : "the exact computation needs more than " + Bytes(settings.memory) +
-                           " of memory (--memory)";
+        reason = ExactShortfallReason(shortfall.open_vertices, settings.memory);
         if (!PlanarDual(dual))
             throw Refusal(reason +
                           ", and Monte Carlo needs the network, which a dual that is not "
@@ -261,7 +247,7 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
             throw Refusal(
                 "--importance: the exact computation on the network's edges needs "
                 "more than " +
-                Bytes(settings.memory) + " of memory (--memory)");
+                BytesText(settings.memory) + " of memory (--memory)");
         for (CheckRow& row : rows)
             AddImportance(named, *diagram, row);
     }
@@ -302,7 +288,7 @@ FailureSetCounts RunPolynomial(const DualMatrices& matrices, char32_t separator,
         Named(network ? FailureGraph{} : DualOf(matrices, {}, separator), network);
     const std::optional<FailureDiagram> diagram = DiagramOf(named, memory);
     if (!diagram)
-        throw Refusal("--polynomial: the exact computation needs more than " + Bytes(memory) +
+        throw Refusal("--polynomial: the exact computation needs more than " + BytesText(memory) +
                       " of memory (--memory)");
     using boost::multiprecision::cpp_int;
     const std::vector<cpp_int> counts = diagram->FailureSetCounts();

@@ -13,6 +13,7 @@
 #include "error.h"
 #include "errors.h"
 #include "exact_disconnection.h"
+#include "exact_shortfall.h"
 #include "frontier_order.h"
 #include "minimum_cuts.h"
 #include "monte_carlo_disconnection.h"
@@ -57,12 +58,6 @@ std::optional<CutSearch> ListCuts(const FailureGraph& dual,
              " edges only: " + e.what());
         return minimum;
     }
-}
-
-std::string Bytes(std::size_t bytes) {
-    constexpr std::size_t kMiB = std::size_t{1} << 20;
-    if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
-    return std::to_string(bytes) + " bytes";
 }
 
 void Estimate(const CutSearch& search, const std::vector<double>& q, char32_t separator,
@@ -154,13 +149,7 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
         FailureDiagram::Build(graph, FailureEvent::NetworkSplit, order, settings.memory);
     std::string reason;
     if (!exact) {
-        const int open = order.width;
-        reason = open > kMaxExactOpenVertices
-                     ? "the exact computation would keep " + std::to_string(open) +
-                           " vertices open at once, more than it can hold (" +
-                           std::to_string(kMaxExactOpenVertices) + ")"
-                     : "the exact computation needs more than " + Bytes(settings.memory) +
-                           " of memory (--memory)";
+        reason = ExactShortfallReason(order.width, settings.memory);
         if (settings.importance)
             throw Refusal("--importance: " + reason + ", and importance is computed exactly only");
         note(reason + "; using Monte Carlo");

@@ -48,8 +48,9 @@ int ExactOpenVertices(const FailureGraph& dual, ExactSide side) {
 }
 
 std::optional<ExactDiagram> BuildExactDiagram(const FailureGraph& dual, std::size_t memory_budget,
-                                              ExactSide side) {
+                                              ExactSide side, ExactShortfall* shortfall) {
     const ExactPlan plan = PlanExact(dual, side);
+    if (shortfall) *shortfall = {plan.possible ? plan.order.width : 0, !plan.possible};
     if (!plan.possible) return std::nullopt;
     const FailureGraph& graph = plan.on_network ? *plan.network : dual;
     std::optional<FailureDiagram> diagram = FailureDiagram::Build(
@@ -114,14 +115,16 @@ ExactDisconnection Evaluate(const ExactDiagram& exact, std::span<const double> p
 std::optional<ExactDisconnection> ExactDisconnectionProbability(const FailureGraph& dual,
                                                                 std::span<const double> ps,
                                                                 std::size_t memory_budget,
-                                                                ExactSide side) {
+                                                                ExactSide side,
+                                                                ExactShortfall* shortfall) {
     if (ShortestCycle(dual) == 0) {
         ExactDisconnection none;
         none.q.assign(ps.size(), 0.0);
         none.log10_q.assign(ps.size(), -std::numeric_limits<double>::infinity());
         return none;
     }
-    const std::optional<ExactDiagram> exact = BuildExactDiagram(dual, memory_budget, side);
+    const std::optional<ExactDiagram> exact =
+        BuildExactDiagram(dual, memory_budget, side, shortfall);
     if (!exact) return std::nullopt;
     return Evaluate(*exact, ps);
 }

@@ -35,15 +35,23 @@ struct ExactDisconnection {
     std::size_t nodes = 0;   // nodes of the decision diagram
 };
 
+// What kept the exact program from running, for a caller that says why.
+struct ExactShortfall {
+    int open_vertices = 0;    // the most vertices the planned order keeps open at once
+    bool not_planar = false;  // side asked for the network of a dual that is not planar
+};
+
 // Q(p), the probability that the failed edges of the dual contain a cycle, that is that the
 // network falls apart, from a decision diagram over the connectivity of the vertices on a moving
 // frontier, built once and evaluated at every p. Every term it adds is a probability, so Q keeps
 // its relative precision however small it is. Empty when the diagram does not fit in
 // memory_budget bytes, when more than kMaxExactOpenVertices vertices would be open at once, or
-// when side asks for the network of a dual that is not planar.
+// when side asks for the network of a dual that is not planar; `shortfall`, when given, then
+// says which.
 std::optional<ExactDisconnection> ExactDisconnectionProbability(
     const FailureGraph& dual, std::span<const double> ps,
-    std::size_t memory_budget = kDefaultMemoryBudget, ExactSide side = ExactSide::Cheaper);
+    std::size_t memory_budget = kDefaultMemoryBudget, ExactSide side = ExactSide::Cheaper,
+    ExactShortfall* shortfall = nullptr);
 
 // The most vertices the program would keep open at once on this dual (0 when it has no cycle
 // or side asks for the network of a dual that is not planar).
@@ -65,7 +73,8 @@ struct ExactDiagram {
     int frontier = 0;
 };
 std::optional<ExactDiagram> BuildExactDiagram(const FailureGraph& dual, std::size_t memory_budget,
-                                              ExactSide side = ExactSide::Cheaper);
+                                              ExactSide side = ExactSide::Cheaper,
+                                              ExactShortfall* shortfall = nullptr);
 std::optional<ExactDiagram> BuildNetworkDiagram(const FailureGraph& network,
                                                 std::size_t memory_budget);
 

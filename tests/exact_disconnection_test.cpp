@@ -135,15 +135,26 @@ TEST(ExactDisconnection, GridLeadingTermsCountCornerCuts) {
 TEST(ExactDisconnection, RefusesWhatWouldNotFit) {
     // Too little memory, though few vertices are open at once.
     const FailureGraph grid = DualOf(Grid(8, 8));
-    EXPECT_FALSE(ExactDisconnectionProbability(grid, std::vector<double>{0.01}, 4096));
+    ExactShortfall shortfall;
+    EXPECT_FALSE(ExactDisconnectionProbability(grid, std::vector<double>{0.01}, 4096,
+                                               ExactSide::Cheaper, &shortfall));
     EXPECT_LE(ExactOpenVertices(grid), kMaxExactOpenVertices);
+    // The refusal says what the plan found, without planning again.
+    EXPECT_EQ(shortfall.open_vertices, ExactOpenVertices(grid));
+    EXPECT_FALSE(shortfall.not_planar);
     // Any memory, but too many open vertices: refused before anything is built.
     FailureGraph complete{30, {}};
     for (std::size_t i = 0; i < 30; ++i)
         for (std::size_t j = i + 1; j < 30; ++j)
             complete.edges.push_back({i, j, 1});
-    EXPECT_FALSE(ExactDisconnectionProbability(complete, std::vector<double>{0.01}));
+    EXPECT_FALSE(ExactDisconnectionProbability(
+        complete, std::vector<double>{0.01}, kDefaultMemoryBudget, ExactSide::Cheaper, &shortfall));
     EXPECT_GT(ExactOpenVertices(complete), kMaxExactOpenVertices);
+    EXPECT_EQ(shortfall.open_vertices, ExactOpenVertices(complete));
+    // Asked for the network of a dual that is not planar.
+    EXPECT_FALSE(ExactDisconnectionProbability(
+        complete, std::vector<double>{0.01}, kDefaultMemoryBudget, ExactSide::Network, &shortfall));
+    EXPECT_TRUE(shortfall.not_planar);
 }
 
 TEST(ExactDisconnection, FrontiersWiderThanSixteen) {
