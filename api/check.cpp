@@ -22,6 +22,7 @@
 #include "network_input.h"
 #include "numeric_text.h"
 #include "planar_dual.h"
+#include "probability_text.h"
 
 namespace dualcut {
 namespace {
@@ -198,13 +199,7 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
     for (std::size_t k = 0; k < rows.size(); ++k) {
         CheckRow& row = rows[k];
         row.p_text = settings.p_texts[k];
-        try {
-            row.p = static_cast<double>(TextToReal(row.p_text, settings.separator));
-        } catch (const ConversionError& e) {
-            throw Refusal(std::string("p: ") + e.what());
-        }
-        if (!(row.p >= 0 && row.p <= 1))
-            throw Refusal("p: " + row.p_text + " is not a probability from 0 to 1");
+        row.p = ReadProbability(row.p_text, settings.separator);
         ps.push_back(row.p);
     }
     if (network) CheckNetworkWeights(network->network, rows, settings.separator);

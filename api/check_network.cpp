@@ -19,6 +19,7 @@
 #include "monte_carlo_disconnection.h"
 #include "network_failures.h"
 #include "numeric_text.h"
+#include "probability_text.h"
 
 namespace dualcut {
 namespace {
@@ -29,17 +30,6 @@ constexpr int kDeeperCuts = 2;
 constexpr std::size_t kMaxListedCuts = 1000000;
 // Cuts whose failure is at least this fraction of the likeliest one's count towards P_near.
 constexpr double kNearFactor = 1e-3;
-
-double ReadP(const std::string& text, char32_t separator) {
-    double p = 0;
-    try {
-        p = static_cast<double>(TextToReal(text, separator));
-    } catch (const ConversionError& e) {
-        throw Refusal(std::string("p: ") + e.what());
-    }
-    if (!(p >= 0 && p <= 1)) throw Refusal("p: " + text + " is not a probability from 0 to 1");
-    return p;
-}
 
 std::optional<CutSearch> ListCuts(const FailureGraph& dual,
                                   const std::function<void(const std::string&)>& note) {
@@ -116,7 +106,7 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
     for (std::size_t k = 0; k < rows.size(); ++k) {
         CheckRow& row = rows[k];
         row.p_text = settings.p_texts[k];
-        row.p = ReadP(row.p_text, settings.separator);
+        row.p = ReadProbability(row.p_text, settings.separator);
         try {
             failure.push_back(planar::FailureProbabilities(network, row.p, settings.time));
         } catch (const planar::NetworkError& e) {

@@ -17,20 +17,10 @@
 #include "network_failures.h"
 #include "network_input.h"
 #include "numeric_text.h"
+#include "probability_text.h"
 
 namespace dualcut {
 namespace {
-
-double ReadP(const std::string& text, char32_t separator) {
-    double p = 0;
-    try {
-        p = static_cast<double>(TextToReal(text, separator));
-    } catch (const ConversionError& e) {
-        throw Refusal(std::string("p: ") + e.what());
-    }
-    if (!(p >= 0 && p <= 1)) throw Refusal("p: " + text + " is not a probability from 0 to 1");
-    return p;
-}
 
 void CheckFailureProbabilities(const planar::Network& network, double p, const std::string& text,
                                char32_t separator) {
@@ -103,7 +93,7 @@ void TakeFailures(const planar::Network& network, const CutsSettings& settings,
                               "needs -p");
     }
     if (settings.p_text) {
-        report.p = ReadP(*settings.p_text, settings.separator);
+        report.p = ReadProbability(*settings.p_text, settings.separator);
         CheckFailureProbabilities(network, *report.p, *settings.p_text, settings.separator);
     }
     try {
