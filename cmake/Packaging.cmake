@@ -46,6 +46,15 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 string(REGEX REPLACE "^(lib.*)\\.so\\.([0-9]+)$" "\\1\\2" DUALCUT_IGRAPH_PACKAGE
        "${DUALCUT_IGRAPH_SONAME}")
 string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${DUALCUT_IGRAPH_PACKAGE}")
+# So is Boost.Graph's library, for DOT outside the plain subset; its package is whichever holds it.
+get_filename_component(boost_graph_file "${DUALCUT_BOOST_GRAPH_LIBRARY}" REALPATH)
+execute_process(COMMAND dpkg-query -S "${boost_graph_file}" OUTPUT_VARIABLE boost_graph_owner
+                RESULT_VARIABLE boost_graph_query ERROR_QUIET)
+if(boost_graph_query EQUAL 0 AND boost_graph_owner MATCHES "^([^:,]+)")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${CMAKE_MATCH_1}")
+else()
+  message(WARNING "no Debian package holds ${boost_graph_file}; the package will not name it")
+endif()
 # The window's layout names Times New Roman; Liberation Serif has the same metrics.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
 if(DUALCUT_PYTHON_DEPENDS)

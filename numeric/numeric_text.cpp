@@ -268,6 +268,8 @@ std::string RealToText(double value, char32_t separator) {
     static const DoubleToStringConverter kGeneral15(
         DoubleToStringConverter::NO_TRAILING_ZERO | DoubleToStringConverter::UNIQUE_ZERO, "INF",
         "NAN", 'E', 0, 0, 4, 0);
+    // Most cells of a large sparse matrix are zero.
+    if (value == 0) return "0";
     std::array<char, 32> buffer{};
     double_conversion::StringBuilder builder(buffer.data(), static_cast<int>(buffer.size()));
     kGeneral15.ToPrecision(value, 15, &builder);

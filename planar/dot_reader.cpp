@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <dlfcn.h>
+
 #include <boost/graph/graphviz.hpp>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +18,40 @@ namespace dualcut::planar {
 namespace {
 
 namespace graphviz = boost::detail::graph;
+
+// Boost's DOT parser is the one part of Boost.Graph that is not header-only, and its library
+// brings Boost.Regex and ICU, about 6 ms of every start-up when linked. Only DOT outside the
+// plain subset needs it: the library is opened by its soname on the first such file instead.
+using ReadGraphvizNew = bool (*)(const std::string&, graphviz::mutate_graph*);
+
+struct BoostGraphLoad {
+    ReadGraphvizNew read = nullptr;
+    std::string error;  // empty when loaded
+};
+
+const BoostGraphLoad& LoadBoostGraph() {
+    static const BoostGraphLoad load = [] {
+        BoostGraphLoad result;
+        void* library = dlopen(DUALCUT_BOOST_GRAPH_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* why = dlerror();
+            result.error = why ? why : DUALCUT_BOOST_GRAPH_SONAME " cannot be opened";
+            return result;
+        }
+        // boost::detail::graph::read_graphviz_new(const std::string&, mutate_graph*)
+        void* symbol = dlsym(library,
+                             "_ZN5boost6detail5graph17read_graphviz_newERKNSt7__cxx1112basic_"
+                             "stringIcSt11char_traitsIcESaIcEEEPNS1_12mutate_graphE");
+        if (symbol == nullptr) {
+            result.error = DUALCUT_BOOST_GRAPH_SONAME " lacks its DOT parser";
+            return result;
+        }
+        static_assert(sizeof(result.read) == sizeof(symbol));
+        std::memcpy(&result.read, &symbol, sizeof result.read);
+        return result;
+    }();
+    return load;
+}
 
 void NodeProperty(NetworkBuilder& builder, std::size_t v, const std::string& key,
                   const std::string& value) {
@@ -274,11 +311,18 @@ Network ReadDot(std::string_view text, const std::string& file) {
 
 Network ReadDotByBoost(std::string_view text, const std::string& file) {
     CheckSize(text, file);
+    const BoostGraphLoad& boost_graph = LoadBoostGraph();
+    if (!boost_graph.error.empty()) {
+        const std::string what = "not plain DOT, and cannot be read without Boost.Graph: " +
+                                 ShownText(boost_graph.error, 200);
+        throw NetworkError(file + ": " + what,
+                           NetworkFault(NetworkProblem::kMalformed, file).Values({what}));
+    }
     const std::string source(text);
     const auto read = [&](bool directed) {
         NetworkBuilder builder(file, NetworkFormat::kDot);
         Collector collector(builder, directed);
-        graphviz::read_graphviz_new(source, &collector);
+        boost_graph.read(source, &collector);
         return builder;
     };
     std::string what;

@@ -10,6 +10,11 @@
 namespace dualcut {
 namespace {
 
+// Neighbour visits of the greedy search allowed per unit of the cheapest order's cost. A unit is
+// about one state update of the diagram build, which costs some ninety times a visit, so the
+// search stops once it has cost about a twentieth of the build it is planning.
+constexpr double kVisitsPerCost = 4;
+
 // Non-crossing partitions of k open vertices: what a planar frontier of width k can hold.
 double Catalan(int k) {
     double c = 1;
@@ -20,8 +25,9 @@ double Catalan(int k) {
 
 // Empty when its cost would exceed `bound`: such an order can never be the cheapest, and on large
 // networks most starts are given up early this way.
+// `visits` gains the neighbours it looked at, the measure of its own work.
 std::optional<FrontierOrder> GreedyFrom(const std::vector<std::vector<std::size_t>>& neighbours,
-                                        std::size_t start, double bound) {
+                                        std::size_t start, double bound, std::size_t& visits) {
     const std::size_t n = neighbours.size();
     std::vector<std::size_t> open_edges(n);  // edges not yet taken
     for (std::size_t v = 0; v < n; ++v)
@@ -46,6 +52,7 @@ std::optional<FrontierOrder> GreedyFrom(const std::vector<std::vector<std::size_
     std::size_t next = start;
     for (std::size_t step = 0; step < n; ++step) {
         const std::size_t v = next;
+        visits += neighbours[v].size();
         if (to_placed[v] > 0) remove(v);
         placed[v] = true;
         order.vertices.push_back(v);
@@ -71,14 +78,23 @@ std::optional<FrontierOrder> GreedyFrom(const std::vector<std::vector<std::size_
         int best_open = std::numeric_limits<int>::max();
         std::size_t best_taken = 0;
         const auto consider = [&](std::size_t x) {
+            // Edges from x to each placed neighbour, counted in one pass and then compared: a hub
+            // of a wheel is considered at nearly every step.
             int closes = 0;
+            visits += 2 * neighbours[x].size();
+            ++stamp;
+            for (std::size_t u : neighbours[x]) {
+                if (!placed[u]) continue;
+                if (seen[u] != stamp) {
+                    seen[u] = stamp;
+                    count[u] = 0;
+                }
+                ++count[u];
+            }
             ++stamp;
             for (std::size_t u : neighbours[x]) {
                 if (!placed[u] || seen[u] == stamp) continue;
                 seen[u] = stamp;
-                count[u] = 0;
-                for (std::size_t w : neighbours[x])
-                    if (w == u) ++count[u];
                 if (open_edges[u] == count[u]) ++closes;
             }
             const int self = open_edges[x] > to_placed[x] ? 1 : 0;
@@ -172,11 +188,17 @@ FrontierOrder PlanFrontierOrder(const FailureGraph& graph) {
     }
     FrontierOrder best;
     best.cost = std::numeric_limits<double>::infinity();
+    std::size_t visits = 0;
     for (std::size_t s = 0; s < starts; ++s) {
-        std::optional<FrontierOrder> order = GreedyFrom(neighbours, s * n / starts, bound);
-        if (order) {
-            bound = std::min(bound, order->cost);
-            if (order->cost < best.cost) best = std::move(*order);
+        // Once the search has cost more than building the cheapest diagram found would, a better
+        // order cannot pay for more of it: on small networks the plan took most of the time.
+        if (static_cast<double>(visits) <= kVisitsPerCost * bound) {
+            std::optional<FrontierOrder> order =
+                GreedyFrom(neighbours, s * n / starts, bound, visits);
+            if (order) {
+                bound = std::min(bound, order->cost);
+                if (order->cost < best.cost) best = std::move(*order);
+            }
         }
         if (layered[s].cost < best.cost) best = std::move(layered[s]);
     }
