@@ -314,9 +314,14 @@ CheckReport Check(planar::Network network, const CheckSettings& settings) {
     CheckReport report;
     const auto note = Noting(settings, report);
     std::optional<NetworkWithDual> own;
+    std::optional<planar::Faces> faces;  // of a network without its own failures
     try {
         NetworkWithDual sparse = WithSparseDual(network);
-        if (!OwnEdgesReason(sparse).empty()) own = std::move(sparse);
+        if (!OwnEdgesReason(sparse).empty()) {
+            own = std::move(sparse);
+        } else {
+            faces = std::move(sparse.faces);
+        }
     } catch (const planar::NetworkError&) {
         // Refused below in the window's own words.
     }
@@ -340,7 +345,8 @@ CheckReport Check(planar::Network network, const CheckSettings& settings) {
     }
     planar::NetworkDual networkDual;
     try {
-        planar::DualGraph dual = planar::DualOf(network);
+        // Its faces were traced above; only a refused network is embedded again, for the words.
+        planar::DualGraph dual = faces ? planar::DualOf(network, *faces) : planar::DualOf(network);
         networkDual = planar::NetworkDual{std::move(network), std::move(dual)};
     } catch (const planar::NetworkError& e) {
         throw Refusal(e.what());

@@ -43,7 +43,7 @@ void CompareWithWindow(CutsReport& report, char32_t separator) {
         report.not_compared = "the window recognises D from 2 to 5";
         return;
     }
-    // Said before DualOf would embed the network a second time only to say it.
+    // Said ahead of any other refusal of DualOf's.
     const std::size_t faces = report.net.dual.vertices;
     if (faces > planar::kMaxFaces) {
         report.not_compared = std::to_string(faces) + " faces, more than the window's " +
@@ -52,7 +52,7 @@ void CompareWithWindow(CutsReport& report, char32_t separator) {
     }
     planar::DualGraph matrices;
     try {
-        matrices = planar::DualOf(report.net.network);
+        matrices = planar::DualOf(report.net.network, report.net.faces);
     } catch (const planar::NetworkError& e) {
         const std::string why = e.what();
         const std::string file = report.net.network.file;

@@ -14,7 +14,10 @@ namespace dualcut::planar {
 DualGraph DualOf(const Network& network, std::size_t maxFaces) {
     const NetworkGraph graph = GraphOf(network);
     CheckConnected(network, graph);
-    const Faces faces = TraceFaces(graph, EmbedPlanar(network, graph));
+    return DualOf(network, TraceFaces(graph, EmbedPlanar(network, graph)), maxFaces);
+}
+
+DualGraph DualOf(const Network& network, const Faces& faces, std::size_t maxFaces) {
     CheckNoBridge(network, faces);
     const std::size_t n = faces.edges.size();
     if (n > maxFaces) {

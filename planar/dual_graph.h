@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "network.h"
+#include "network_faces.h"
 
 namespace dualcut::planar {
 
@@ -54,5 +55,9 @@ struct DualGraph {
 // two edges between the same two faces with different weights (the weight matrix holds one
 // weight per pair of faces).
 DualGraph DualOf(const Network& network, std::size_t maxFaces = kMaxFaces);
+
+// The same from the faces of the network's embedding already traced (a connected, planar
+// network), without embedding it again.
+DualGraph DualOf(const Network& network, const Faces& faces, std::size_t maxFaces = kMaxFaces);
 
 }  // namespace dualcut::planar

@@ -12,7 +12,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -169,6 +172,295 @@ std::string NumberText(double value) {
     return error == std::errc() ? std::string(text, end) : std::string();
 }
 
+// The plain GML that networkx and igraph write: one graph [ … ] of node [ … ] and edge [ … ]
+// lists whose values are numbers and strings, the graph's own scalar attributes (directed, name,
+// …), scalars ahead of it (Creator, Version), and lines of comment. igraph builds a tree of the
+// whole file and takes most of the time on large files; this reads that subset in one pass and
+// hands the builder what ReadGml hands it from igraph's graph, in its order. Anything else (nested
+// lists, inf and nan, strings with entities, backslashes, line breaks or bytes beyond ASCII, ids
+// that are not small whole numbers, an attribute that is a number in one element and a string in
+// another, a missing or repeated id or key, any refusal) ends it, and igraph reads the file, so
+// refusals keep their messages.
+class PlainGml {
+public:
+    explicit PlainGml(std::string_view text) : text_(text) {}
+
+    bool Parse() {
+        std::string_view key;
+        // igraph writes Creator and Version ahead of the graph.
+        std::unordered_set<std::string_view> heading;
+        while (true) {
+            Value value;
+            if (!Key(key)) return false;
+            if (key == "graph") break;
+            if (!heading.insert(key).second || !Scalar(value)) return false;
+        }
+        if (!Open()) return false;
+        while (true) {
+            if (!Space()) return false;
+            if (Peek() == ']') break;
+            if (!Key(key)) return false;
+            if (key == "node") {
+                if (!Element(vertices_, vertexKinds_) || !Identify()) return false;
+            } else if (key == "edge") {
+                if (!Element(edges_, edgeKinds_)) return false;
+            } else if (key == "directed") {
+                Value value;
+                if (seenDirected_ || !Scalar(value) || !value.number ||
+                    (value.text != "0" && value.text != "1"))
+                    return false;
+                seenDirected_ = true;
+                directed_ = value.text == "1";
+            } else if (key == "node_default" || key == "edge_default") {
+                // networkx writes them, empty.
+                if (!Open() || !Take(']')) return false;
+            } else {
+                // The graph's own attributes (name, multigraph), each once, are not ours.
+                Value value;
+                if (!graphKeys_.insert(key).second || !Scalar(value)) return false;
+            }
+        }
+        ++at_;
+        return Space() && at_ == text_.size() && !vertices_.empty() && Connect();
+    }
+
+    void Build(NetworkBuilder& builder) const {
+        std::vector<std::size_t> index(vertices_.size());
+        for (std::size_t v = 0; v < vertices_.size(); ++v) {
+            const PlainElement& vertex = vertices_[v];
+            index[v] = builder.Vertex(NumberText(static_cast<double>(vertex.id)));
+            for (std::size_t a = vertex.first; a < vertex.last; ++a) {
+                const Attribute& attribute = attributes_[a];
+                if (attribute.key == "id") continue;
+                std::string value = ValueText(attribute.value);
+                if (!value.empty())
+                    builder.VertexAttribute(index[v], std::string(attribute.key), std::move(value));
+            }
+        }
+        for (std::size_t e = 0; e < edges_.size(); ++e) {
+            std::size_t from = ends_[e].first;
+            std::size_t to = ends_[e].second;
+            // As igraph keeps an undirected edge: from the end listed first.
+            if (!directed_ && to < from) std::swap(from, to);
+            const std::size_t edge = builder.Edge(index[from], index[to]);
+            for (std::size_t a = edges_[e].first; a < edges_[e].last; ++a) {
+                const Attribute& attribute = attributes_[a];
+                if (attribute.key == "source" || attribute.key == "target") continue;
+                std::string value = ValueText(attribute.value);
+                if (!value.empty())
+                    builder.EdgeAttribute(edge, std::string(attribute.key), std::move(value));
+            }
+        }
+    }
+
+private:
+    struct Value {
+        std::string_view text;
+        bool number = false;
+    };
+    struct Attribute {
+        std::string_view key;
+        Value value;
+    };
+    // Its attributes are attributes_[first, last).
+    struct PlainElement {
+        std::size_t first = 0;
+        std::size_t last = 0;
+        long long id = 0;  // a node's
+    };
+    // Per attribute name: whether it was seen as a number, as a string.
+    using Kinds = std::unordered_map<std::string_view, std::pair<bool, bool>>;
+
+    // The most digits of an id: any such whole number is a double exactly.
+    static constexpr std::size_t kIdDigits = 15;
+    // The most keys in one node or edge.
+    static constexpr std::size_t kMaxKeys = 64;
+
+    char Peek() const { return at_ < text_.size() ? text_[at_] : '\0'; }
+
+    static bool Printable(char c) { return c >= 0x20 && c <= 0x7e; }
+
+    static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+    // Blanks, and comments: a line that begins with '#' and ends in '\n' alone.
+    bool Space() {
+        while (at_ < text_.size()) {
+            if (Blank(text_[at_])) {
+                ++at_;
+            } else if (text_[at_] == '#' && (at_ == 0 || text_[at_ - 1] == '\n')) {
+                // Of printable ASCII and tabs: igraph's lexer stops at a zero byte.
+                ++at_;
+                while (at_ < text_.size() && (Printable(text_[at_]) || text_[at_] == '\t'))
+                    ++at_;
+                if (Peek() != '\n') return false;
+                ++at_;
+            } else {
+                break;
+            }
+        }
+        return true;
+    }
+
+    // What ends a key, a number or a string here, so that tokens split as igraph's lexer
+    // splits them.
+    bool Ends() const { return at_ == text_.size() || Blank(text_[at_]) || text_[at_] == ']'; }
+
+    bool Take(char c) {
+        if (!Space() || Peek() != c) return false;
+        ++at_;
+        return true;
+    }
+
+    bool Open() { return Take('['); }
+
+    static bool Letter(char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    }
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    bool Key(std::string_view& key) {
+        if (!Space() || !Letter(Peek())) return false;
+        const std::size_t start = at_;
+        while (Letter(Peek()) || Digit(Peek()))
+            ++at_;
+        key = text_.substr(start, at_ - start);
+        return Ends();
+    }
+
+    bool Digits() {
+        const std::size_t start = at_;
+        while (Digit(Peek()))
+            ++at_;
+        return at_ > start;
+    }
+
+    // -?d+(.d+)?([eE][+-]?d+)?, or a string of printable ASCII without '&' or '\'.
+    bool Scalar(Value& value) {
+        if (!Space()) return false;
+        const std::size_t start = at_;
+        if (Peek() == '"') {
+            ++at_;
+            while (at_ < text_.size() && text_[at_] != '"') {
+                const char c = text_[at_];
+                if (!Printable(c) || c == '&' || c == '\\') return false;
+                ++at_;
+            }
+            if (at_ == text_.size()) return false;
+            value = {text_.substr(start + 1, at_ - start - 1), false};
+            ++at_;
+            return Ends();
+        }
+        if (Peek() == '-') ++at_;
+        if (!Digits()) return false;
+        if (Peek() == '.') {
+            ++at_;
+            if (!Digits()) return false;
+        }
+        if (Peek() == 'e' || Peek() == 'E') {
+            ++at_;
+            if (Peek() == '+' || Peek() == '-') ++at_;
+            if (!Digits()) return false;
+        }
+        value = {text_.substr(start, at_ - start), true};
+        if (!Ends()) return false;
+        double number = 0;
+        const auto [end, error] =
+            std::from_chars(value.text.data(), value.text.data() + value.text.size(), number);
+        return error == std::errc() && std::isfinite(number);
+    }
+
+    // node [ … ] or edge [ … ] of scalars, each key once.
+    bool Element(std::vector<PlainElement>& elements, Kinds& kinds) {
+        if (!Open()) return false;
+        PlainElement element;
+        element.first = attributes_.size();
+        while (true) {
+            if (!Space()) return false;
+            if (Peek() == ']') break;
+            Attribute attribute;
+            if (!Key(attribute.key) || !Scalar(attribute.value)) return false;
+            // Repeated keys are looked for pairwise, so long lists are left to igraph.
+            if (attributes_.size() - element.first == kMaxKeys) return false;
+            for (std::size_t a = element.first; a < attributes_.size(); ++a)
+                if (attributes_[a].key == attribute.key) return false;
+            auto& [number, string] = kinds[attribute.key];
+            (attribute.value.number ? number : string) = true;
+            if (number && string) return false;
+            attributes_.push_back(attribute);
+        }
+        ++at_;
+        element.last = attributes_.size();
+        elements.push_back(element);
+        return true;
+    }
+
+    // A whole number of at most kIdDigits digits, without sign.
+    static bool Whole(const Value& value, long long& number) {
+        if (!value.number || value.text.empty() || value.text.size() > kIdDigits) return false;
+        number = 0;
+        for (const char c : value.text) {
+            if (!Digit(c)) return false;
+            number = number * 10 + (c - '0');
+        }
+        return true;
+    }
+
+    const Value* Find(const PlainElement& element, std::string_view key) const {
+        for (std::size_t a = element.first; a < element.last; ++a)
+            if (attributes_[a].key == key) return &attributes_[a].value;
+        return nullptr;
+    }
+
+    // The node just read has an id no other node has.
+    bool Identify() {
+        PlainElement& vertex = vertices_.back();
+        const Value* id = Find(vertex, "id");
+        return id != nullptr && Whole(*id, vertex.id) &&
+               ids_.try_emplace(vertex.id, vertices_.size() - 1).second;
+    }
+
+    // Each edge's source and target name nodes.
+    bool Connect() {
+        ends_.reserve(edges_.size());
+        for (const PlainElement& edge : edges_) {
+            const Value* source = Find(edge, "source");
+            const Value* target = Find(edge, "target");
+            long long from = 0;
+            long long to = 0;
+            if (source == nullptr || target == nullptr || !Whole(*source, from) ||
+                !Whole(*target, to))
+                return false;
+            const auto u = ids_.find(from);
+            const auto v = ids_.find(to);
+            if (u == ids_.end() || v == ids_.end()) return false;
+            ends_.emplace_back(u->second, v->second);
+        }
+        return true;
+    }
+
+    // A value as ReadGml has it from igraph: numbers as the double they read as.
+    static std::string ValueText(const Value& value) {
+        if (!value.number) return std::string(value.text);
+        double number = 0;
+        std::from_chars(value.text.data(), value.text.data() + value.text.size(), number);
+        // igraph keeps a whole number as an integer, so -0 reads as 0.
+        return NumberText(number == 0 ? 0.0 : number);
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    bool directed_ = false;
+    bool seenDirected_ = false;
+    std::vector<Attribute> attributes_;
+    std::vector<PlainElement> vertices_;
+    std::vector<PlainElement> edges_;
+    Kinds vertexKinds_;
+    Kinds edgeKinds_;
+    std::unordered_map<long long, std::size_t> ids_;
+    std::unordered_set<std::string_view> graphKeys_;
+    std::vector<std::pair<std::size_t, std::size_t>> ends_;
+};
+
 struct Attributes {
     std::vector<std::string> names;
     std::vector<igraph_attribute_type_t> types;
@@ -216,6 +508,15 @@ std::vector<std::string> Column(const igraph_t* graph, const std::string& name,
 }  // namespace
 
 Network ReadGml(std::string_view text, const std::string& file) {
+    CheckSize(text, file);
+    PlainGml plain(text);
+    if (!plain.Parse()) return ReadGmlByIgraph(text, file);
+    NetworkBuilder builder(file, NetworkFormat::kGml);
+    plain.Build(builder);
+    return builder.Finish();
+}
+
+Network ReadGmlByIgraph(std::string_view text, const std::string& file) {
     CheckSize(text, file);
     const auto malformed = [&file](const std::string& why) {
         const std::string what = "not GML: " + why;

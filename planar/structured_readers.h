@@ -26,7 +26,12 @@ Network ReadDot(std::string_view text, const std::string& file);
 // The same by Boost's parser whatever the file, to hold the plain pass to it.
 Network ReadDotByBoost(std::string_view text, const std::string& file);
 
-// GML, by igraph's reader: node ids and labels, attributes at the top of node and edge.
+// GML, by igraph's reader: node ids and labels, attributes at the top of node and edge. Plain
+// files of node and edge lists, as networkx and igraph write them, are read in one pass of our
+// own to the same result, several times faster.
 Network ReadGml(std::string_view text, const std::string& file);
+
+// The same by igraph's reader whatever the file, to hold the plain pass to it.
+Network ReadGmlByIgraph(std::string_view text, const std::string& file);
 
 }  // namespace dualcut::planar

@@ -194,12 +194,13 @@ TEST(NetworkFormats, MalformedFilesAreRefusedWithTheParsersWords) {
     }
 }
 
-// What a DOT text reads as, down to names, order, attribute texts and positions, or its refusal.
+// What a text reads as, down to names, order, attribute texts and positions, or its refusal.
 template <typename Reader>
-std::string DotOutcome(Reader read, const std::string& text) {
+std::string Outcome(Reader read, const std::string& text, const std::string& file) {
     std::ostringstream out;
+    out.precision(17);
     try {
-        const Network network = read(text, "n.dot");
+        const Network network = read(text, file);
         for (std::size_t v = 0; v < network.vertices.size(); ++v)
             out << network.vertices[v] << " (" << network.x[v] << ", " << network.y[v] << ")\n";
         for (const NetworkEdge& e : network.edges)
@@ -211,6 +212,11 @@ std::string DotOutcome(Reader read, const std::string& text) {
         out << "refused: " << e.what();
     }
     return out.str();
+}
+
+template <typename Reader>
+std::string DotOutcome(Reader read, const std::string& text) {
+    return Outcome(read, text, "n.dot");
 }
 
 // Plain DOT is read by a pass of our own; it must read every text as Boost's parser does, and
@@ -252,6 +258,63 @@ TEST(NetworkFormats, PlainDotReadsAsBoostsParserDoes) {
     };
     for (const std::string& text : cases)
         EXPECT_EQ(DotOutcome(ReadDot, text), DotOutcome(ReadDotByBoost, text)) << text;
+}
+
+// Plain GML likewise, held to igraph's reader.
+TEST(NetworkFormats, PlainGmlReadsAsIgraphDoes) {
+    const std::string nodes = "node [ id 1 ] node [ id 2 ] node [ id 3 ] ";
+    const std::string ring =
+        "edge [ source 1 target 2 ] edge [ source 2 target 3 ] "
+        "edge [ source 3 target 1 ] ";
+    const std::string cases[] = {
+        "graph [ " + nodes + ring + "]",
+        // An arc keeps its direction; an undirected edge runs from the node listed first.
+        std::string("graph [ directed 1 node [ id 9 ] node [ id 4 ] node [ id 0 ] edge [ source 4 "
+                    "target 9 ] ") +
+            "edge [ source 0 target 4 ] edge [ source 9 target 0 ] ]",
+        std::string(
+            "graph [ node [ id 9 ] node [ id 4 ] node [ id 0 ] edge [ source 4 target 9 q 0.1 ] ") +
+            "edge [ source 0 target 4 q 0.2 ] edge [ source 9 target 0 q 0.3 ] ]",
+        // Numbers as igraph reads them: -0 as 0, exponents, leading zeros; shared, empty and
+        // numeric labels; a self-loop.
+        "graph [ node [ id 1 label \"a\" x -0 y 1.5e3 ] node [ id 2 label \"a\" x 007 y 1E-2 ] "
+        "node [ id 3 label \"c\" x 0.1 y 0.30000000000000004 ] node [ id 4 label \"\" ] " +
+            ring +
+            "edge [ source 3 target 4 ] edge [ source 4 target 1 ] edge [ source 4 target 4 ] ]",
+        "graph [ node [ id 1 label 10 ] node [ id 2 label 10 ] node [ id 3 label 2.5 ] " + ring +
+            "]",
+        "graph [ " + nodes +
+            "edge [ source 1 target 2 weight 1 p 0.5 ] edge [ source 2 target 3 weight 2.0 q 1 ] "
+            "edge [ source 3 target 1 weight 1e308 q 0 rate 2 ] ]",
+        // What igraph and networkx write around the lists, and comments.
+        "Creator \"igraph\"\nVersion 1\ngraph\n[\n  directed 0\n  name \"g\"\n  " + nodes + ring +
+            "\n]\n",
+        "# saved\ngraph [\r\n  node_default [ ]\n  edge_default [\n  ]\n  multigraph 1\n# nodes\n" +
+            nodes + ring + "]\n#end\n",
+        // Left to igraph: it reads or refuses these.
+        "graph [ node [ id 1 label \"a\" ] node [ id 2 label 1 ] node [ id 3 ] " + ring + "]",
+        "graph [ node [ id 1 label \"a&amp;b\" ] node [ id 2 ] node [ id 3 ] " + ring + "]",
+        "graph [ node [ id 1 graphics [ x 1 y 2 ] ] node [ id 2 ] node [ id 3 ] " + ring + "]",
+        "graph [ node [ id 1 x inf ] node [ id 2 ] node [ id 3 ] " + ring + "]",
+        std::string(
+            "graph [ node [ id -1 ] node [ id 2 ] node [ id 3 ] edge [ source -1 target 2 ] ") +
+            "edge [ source 2 target 3 ] edge [ source 3 target -1 ] ]",
+        "graph [ node [ id 1.5 ] node [ id 2 ] node [ id 3 ] " + ring + "]",
+        "graph [ node [ id 1 ] node [ id 1 ] node [ id 3 ] " + ring + "]",
+        "graph [ node [ id 1 ] node [ label \"b\" ] node [ id 3 ] " + ring + "]",
+        "graph [ " + nodes + "edge [ source 1 target 5 ] ]",
+        "graph [ " + nodes + "edge [ source 1 ] ]",
+        "graph [ directed 2 " + nodes + ring + "]",
+        "graph [ directed 1 directed 0 " + nodes + ring + "]",
+        "graph [ " + nodes + ring + "] graph [ " + nodes + "]",
+        "graph [ " + nodes + ring + " # late\n]",
+        "graph [ " + nodes + ring,
+        "graph [ " + nodes + ring + "] ]",
+        "graph [ node [ id 1x ] ]",
+        "",
+    };
+    for (const std::string& text : cases)
+        EXPECT_EQ(Outcome(ReadGml, text, "n.gml"), Outcome(ReadGmlByIgraph, text, "n.gml")) << text;
 }
 
 // Boost's XML parser knows XML's five entities and nothing else: a document type that would
