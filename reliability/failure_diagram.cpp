@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -581,7 +582,7 @@ std::size_t FailureDiagram::bytes() const {
 // block repeats its last setting, so every result comes from the same operations however many
 // settings were asked for.
 template <typename Real, std::size_t kWidth>
-void FailureDiagram::Backward(std::span<const double> slope, std::span<const double> p,
+void FailureDiagram::Backward(std::span<const double* const> slopes, std::span<const double> p,
                               std::span<Real> out, std::vector<Real>& below,
                               std::vector<Real>& here) const {
     static_assert(kNoEvent == 0 && kEvent == 1 && kFirstNode == 2);
@@ -590,8 +591,11 @@ void FailureDiagram::Backward(std::span<const double> slope, std::span<const dou
         return;
     }
     double ps[kWidth];
-    for (std::size_t l = 0; l < kWidth; ++l)
+    const double* slope[kWidth];
+    for (std::size_t l = 0; l < kWidth; ++l) {
         ps[l] = p[std::min(l, p.size() - 1)];
+        slope[l] = slopes[std::min(l, p.size() - 1)];
+    }
     // Sized once for the whole sweep: freeing and faulting in fresh pages for every block
     // cost more than the pass itself. Rows 0 and 1 are the terminals, the nodes from row 2.
     const std::size_t size = (widest_ + kFirstNode) * kWidth;
@@ -606,7 +610,7 @@ void FailureDiagram::Backward(std::span<const double> slope, std::span<const dou
     for (std::size_t i = levels_.size(); i-- > 0;) {
         const Level& level = levels_[i];
         for (std::size_t l = 0; l < kWidth; ++l) {
-            const double q = slope[level.edge] * ps[l];
+            const double q = slope[l][level.edge] * ps[l];
             fail[l] = q;
             work[l] = 1 - q;
         }
@@ -622,37 +626,72 @@ void FailureDiagram::Backward(std::span<const double> slope, std::span<const dou
     std::copy_n(below.begin() + kFirstNode * kWidth, out.size(), out.begin());
 }
 
+// Blocks of kLanes settings are independent passes: with many of them, threads share them out,
+// each with its own two rows of values, so every result is the one its block gives alone.
 template <typename Real>
-std::vector<Real> FailureDiagram::Evaluate(std::span<const double> slope,
+std::vector<Real> FailureDiagram::Evaluate(std::span<const double* const> slopes,
                                            std::span<const double> p) const {
     std::vector<Real> q(p.size());
-    std::vector<Real> below;
-    std::vector<Real> here;
-    for (std::size_t first = 0; first < p.size(); first += kLanes) {
-        const std::size_t count = std::min(kLanes, p.size() - first);
-        const std::span<const double> block = p.subspan(first, count);
-        const std::span<Real> into = std::span<Real>(q).subspan(first, count);
-        if (count == 1)
-            Backward<Real, 1>(slope, block, into, below, here);
-        else
-            Backward<Real, kLanes>(slope, block, into, below, here);
-    }
+    const std::size_t blocks = (p.size() + kLanes - 1) / kLanes;
+    // Below some millions of node visits a thread costs more than it saves.
+    constexpr std::size_t kVisitsPerThread = std::size_t{1} << 22;
+    const std::size_t threads =
+        std::min<std::size_t>({std::max(1U, std::thread::hardware_concurrency()), blocks,
+                               std::max<std::size_t>(1, nodes_ * blocks / kVisitsPerThread)});
+    std::vector<std::vector<Real>> rows(2 * threads);
+    if (threads > 1)
+        for (std::vector<Real>& row : rows)
+            row.resize((widest_ + kFirstNode) * kLanes);  // no thread allocates
+    const auto run = [&](std::size_t thread) {
+        for (std::size_t block = thread; block < blocks; block += threads) {
+            const std::size_t first = block * kLanes;
+            const std::size_t count = std::min(kLanes, p.size() - first);
+            const std::span<const double> settings = p.subspan(first, count);
+            const std::span<const double* const> slope = slopes.subspan(first, count);
+            const std::span<Real> into = std::span<Real>(q).subspan(first, count);
+            if (count == 1)
+                Backward<Real, 1>(slope, settings, into, rows[2 * thread], rows[2 * thread + 1]);
+            else
+                Backward<Real, kLanes>(slope, settings, into, rows[2 * thread],
+                                       rows[2 * thread + 1]);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t thread = 1; thread < threads; ++thread)
+        helpers.emplace_back(run, thread);
+    run(0);
+    for (std::thread& helper : helpers)
+        helper.join();
     return q;
 }
 
 double FailureDiagram::Probability(std::span<const double> failure) const {
     const double one = 1;
-    return Evaluate<double>(failure, std::span<const double>(&one, 1)).front();
+    const double* slope = failure.data();
+    return Evaluate<double>(std::span<const double* const>(&slope, 1),
+                            std::span<const double>(&one, 1))
+        .front();
+}
+
+std::vector<double> FailureDiagram::Probabilities(
+    std::span<const std::vector<double>> failures) const {
+    std::vector<const double*> slopes;
+    for (const std::vector<double>& failure : failures)
+        slopes.push_back(failure.data());
+    const std::vector<double> ones(failures.size(), 1.0);
+    return Evaluate<double>(slopes, ones);
 }
 
 std::vector<double> FailureDiagram::Sweep(std::span<const double> slope,
                                           std::span<const double> p) const {
-    return Evaluate<double>(slope, p);
+    const std::vector<const double*> slopes(p.size(), slope.data());
+    return Evaluate<double>(slopes, p);
 }
 
 std::vector<long double> FailureDiagram::SweepExtended(std::span<const double> slope,
                                                        std::span<const double> p) const {
-    return Evaluate<long double>(slope, p);
+    const std::vector<const double*> slopes(p.size(), slope.data());
+    return Evaluate<long double>(slopes, p);
 }
 
 std::vector<double> FailureDiagram::Expansion(std::span<const double> slope,
