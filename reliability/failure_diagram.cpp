@@ -270,7 +270,8 @@ private:
     }
 
     static Key Below(unsigned slots) {
-        return kBits * slots >= 8 * sizeof(Key) ? ~Key{0} : (Key{1} << (kBits * slots)) - 1;
+        return std::size_t{kBits} * slots >= 8 * sizeof(Key) ? ~Key{0}
+                                                             : (Key{1} << (kBits * slots)) - 1;
     }
 
     // The lowest bit of the field of every slot below `slots` labelled `label`: a field is
