@@ -511,6 +511,7 @@ namespace {
 // and the values of a wide level still fit in the core's own cache (wider blocks measured
 // slower on the 10 x 10 grid).
 constexpr std::size_t kLanes = 8;
+constexpr std::size_t kRowAlignment = 64;
 
 // One level of a pass: row j of `here` from the rows its children refer to in `below`, whose
 // first two rows are the terminals (all 0, all 1) so that a child's index is its row. The two
@@ -599,12 +600,19 @@ void FailureDiagram::Backward(std::span<const double* const> slopes, std::span<c
     }
     // Sized once for the whole sweep: freeing and faulting in fresh pages for every block
     // cost more than the pass itself. Rows 0 and 1 are the terminals, the nodes from row 2.
-    const std::size_t size = (widest_ + kFirstNode) * kWidth;
+    // Rows start on a cache line, so that a row of kLanes doubles is one line, not two.
+    const std::size_t size = (widest_ + kFirstNode) * kWidth + kRowAlignment / sizeof(Real);
     below.resize(std::max(below.size(), size));
     here.resize(std::max(here.size(), size));
-    for (std::vector<Real>* rows : {&below, &here}) {
-        std::fill_n(rows->begin(), kWidth, Real(0));
-        std::fill_n(rows->begin() + kWidth, kWidth, Real(1));
+    const auto aligned = [](std::vector<Real>& rows) {
+        const auto at = reinterpret_cast<std::uintptr_t>(rows.data());
+        return rows.data() + ((kRowAlignment - at % kRowAlignment) % kRowAlignment) / sizeof(Real);
+    };
+    Real* low = aligned(below);
+    Real* high = aligned(here);
+    for (Real* rows : {low, high}) {
+        std::fill_n(rows, kWidth, Real(0));
+        std::fill_n(rows + kWidth, kWidth, Real(1));
     }
     Real fail[kWidth];
     Real work[kWidth];
@@ -615,16 +623,16 @@ void FailureDiagram::Backward(std::span<const double* const> slopes, std::span<c
             fail[l] = q;
             work[l] = 1 - q;
         }
-        Real* into = here.data() + kFirstNode * kWidth;
+        Real* into = high + kFirstNode * kWidth;
         if constexpr (std::is_same_v<Real, double> && kWidth == kLanes)
             LevelPassDouble(level.works.data(), level.fails.data(), level.works.size(), fail, work,
-                            below.data(), into);
+                            low, into);
         else
             LevelPass<Real, kWidth>(level.works.data(), level.fails.data(), level.works.size(),
-                                    fail, work, below.data(), into);
-        below.swap(here);
+                                    fail, work, low, into);
+        std::swap(low, high);
     }
-    std::copy_n(below.begin() + kFirstNode * kWidth, out.size(), out.begin());
+    std::copy_n(low + kFirstNode * kWidth, out.size(), out.begin());
 }
 
 // Blocks of kLanes settings are independent passes: with many of them, threads share them out,
@@ -640,9 +648,9 @@ std::vector<Real> FailureDiagram::Evaluate(std::span<const double* const> slopes
         std::min<std::size_t>({std::max(1U, std::thread::hardware_concurrency()), blocks,
                                std::max<std::size_t>(1, nodes_ * blocks / kVisitsPerThread)});
     std::vector<std::vector<Real>> rows(2 * threads);
-    if (threads > 1)
+    if (threads > 1)  // no thread allocates
         for (std::vector<Real>& row : rows)
-            row.resize((widest_ + kFirstNode) * kLanes);  // no thread allocates
+            row.resize((widest_ + kFirstNode) * kLanes + kRowAlignment / sizeof(Real));
     const auto run = [&](std::size_t thread) {
         for (std::size_t block = thread; block < blocks; block += threads) {
             const std::size_t first = block * kLanes;
