@@ -107,13 +107,15 @@ private:
             stamp_ = 1;
         }
         if (size > capacity_) {
+            // Small tables, which most networks need, stay small.
             constexpr std::size_t kHuge = std::size_t{2} << 20;
-            const std::size_t bytes = (size * sizeof(Slot) + kHuge - 1) / kHuge * kHuge;
+            const std::size_t unit = size * sizeof(Slot) >= kHuge ? kHuge : 64;
+            const std::size_t bytes = (size * sizeof(Slot) + unit - 1) / unit * unit;
             std::free(slots_);
-            slots_ = static_cast<Slot*>(std::aligned_alloc(kHuge, bytes));
+            slots_ = static_cast<Slot*>(std::aligned_alloc(unit, bytes));
             if (slots_ == nullptr) throw std::bad_alloc();
 #if defined(MADV_HUGEPAGE)
-            madvise(slots_, bytes, MADV_HUGEPAGE);
+            if (unit == kHuge) madvise(slots_, bytes, MADV_HUGEPAGE);
 #endif
             capacity_ = bytes / sizeof(Slot);
             std::fill_n(slots_, capacity_, Slot{Key{0}, 0, 0});
