@@ -5,71 +5,130 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <thread>
 #include <type_traits>
 #include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace dualcut {
 namespace {
 
 __extension__ using Wide = unsigned __int128;
 
-// Open addressing from keys to indices, sized to stay at most half full.
+// Open addressing from keys to indices, each key held in its slot so that a probe costs one
+// cache miss, not two; callers hash and prefetch a batch of keys before they look them up.
+// A slot is taken only when stamped with the table's current stamp, so emptying it for the
+// next level is one increment, not a pass over the memory.
 template <typename Key>
 class KeyTable {
 public:
+    KeyTable() = default;
+    KeyTable(const KeyTable&) = delete;
+    KeyTable& operator=(const KeyTable&) = delete;
+    ~KeyTable() { std::free(slots_); }
+
+    // Sized for `expected` keys at most half full; it grows only when more come.
     void Reset(std::size_t expected) {
         std::size_t size = 64;
         while (size < 2 * expected)
             size *= 2;
-        slots_.assign(size, 0);
-        shift_ = static_cast<unsigned>(64 - std::countr_zero(size));
         keys_.clear();
+        Allocate(size);
     }
 
-    // The index of the key, new keys numbered in the order they come.
-    std::uint32_t Find(Key key) {
-        if (2 * (keys_.size() + 1) > slots_.size()) Grow();
-        std::size_t at = Hash(key);
-        while (true) {
-            const std::uint32_t entry = slots_[at];
-            if (entry == 0) break;
-            if (keys_[entry - 1] == key) return entry - 1;
-            at = (at + 1) & (slots_.size() - 1);
-        }
-        keys_.push_back(key);
-        slots_[at] = static_cast<std::uint32_t>(keys_.size());
-        return static_cast<std::uint32_t>(keys_.size() - 1);
-    }
-
-    std::vector<Key>& keys() { return keys_; }
-    std::size_t bytes() const {
-        return slots_.capacity() * sizeof(std::uint32_t) + keys_.capacity() * sizeof(Key);
-    }
-
-private:
     // Fibonacci hashing: the high bits of the product depend on every bit of the key.
-    std::size_t Hash(Key key) const {
+    std::size_t Home(Key key) const {
         std::uint64_t h = static_cast<std::uint64_t>(key);
         if constexpr (sizeof(Key) > 8)
             h ^= static_cast<std::uint64_t>(key >> 64) * 0xC2B2AE3D27D4EB4FULL;
         return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ULL) >> shift_);
     }
 
-    void Grow() {
-        slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), 0);
-        shift_ = static_cast<unsigned>(64 - std::countr_zero(slots_.size()));
-        for (std::size_t i = 0; i < keys_.size(); ++i) {
-            std::size_t at = Hash(keys_[i]);
-            while (slots_[at] != 0)
-                at = (at + 1) & (slots_.size() - 1);
-            slots_[at] = static_cast<std::uint32_t>(i + 1);
+    void Prefetch(std::size_t home) const { __builtin_prefetch(slots_ + home, 1); }
+
+    // Room for `more` keys before the next Home: Find itself never grows the table, which
+    // would move the homes already taken.
+    void Reserve(std::size_t more) {
+        if (5 * (keys_.size() + more) > 3 * size_) Grow(keys_.size() + more);
+    }
+
+    // The index of the key whose Home is `home`, new keys numbered in the order they come.
+    std::uint32_t Find(Key key, std::size_t home) {
+        const std::size_t mask = size_ - 1;
+        while (true) {
+            Slot& slot = slots_[home];
+            if (slot.stamp != stamp_) {
+                slot.key = key;
+                slot.stamp = stamp_;
+                slot.index = static_cast<std::uint32_t>(keys_.size());
+                keys_.push_back(key);
+                return slot.index;
+            }
+            if (slot.key == key) return slot.index;
+            home = (home + 1) & mask;
         }
     }
 
-    std::vector<std::uint32_t> slots_;
+    std::vector<Key>& keys() { return keys_; }
+    std::size_t bytes() const { return capacity_ * sizeof(Slot) + keys_.capacity() * sizeof(Key); }
+
+private:
+    struct Slot {
+        Key key;
+        std::uint32_t index;
+        std::uint32_t stamp;
+    };
+
+    void Grow(std::size_t keys) {
+        std::size_t size = std::max<std::size_t>(64, 2 * size_);
+        while (size < 2 * keys)
+            size *= 2;
+        Allocate(size);
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            std::size_t at = Home(keys_[i]);
+            while (slots_[at].stamp == stamp_)
+                at = (at + 1) & (size_ - 1);
+            slots_[at] = Slot{keys_[i], static_cast<std::uint32_t>(i), stamp_};
+        }
+    }
+
+    // `size` empty slots, in memory kept from level to level. Probes land anywhere in it: on
+    // huge pages they miss the cache but seldom the TLB.
+    void Allocate(std::size_t size) {
+        if (++stamp_ == 0) {
+            std::fill_n(slots_, capacity_, Slot{Key{0}, 0, 0});
+            stamp_ = 1;
+        }
+        if (size > capacity_) {
+            // Small tables, which most networks need, stay small.
+            constexpr std::size_t kHuge = std::size_t{2} << 20;
+            const std::size_t unit = size * sizeof(Slot) >= kHuge ? kHuge : 64;
+            const std::size_t bytes = (size * sizeof(Slot) + unit - 1) / unit * unit;
+            std::free(slots_);
+            slots_ = static_cast<Slot*>(std::aligned_alloc(unit, bytes));
+            if (slots_ == nullptr) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+            if (unit == kHuge) madvise(slots_, bytes, MADV_HUGEPAGE);
+#endif
+            capacity_ = bytes / sizeof(Slot);
+            std::fill_n(slots_, capacity_, Slot{Key{0}, 0, 0});
+        }
+        size_ = size;
+        shift_ = static_cast<unsigned>(64 - std::countr_zero(size));
+    }
+
+    Slot* slots_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     std::vector<Key> keys_;
+    std::uint32_t stamp_ = 0;
     unsigned shift_ = 58;
 };
 
@@ -172,33 +231,13 @@ public:
             const EdgeStep& step = schedule.edges[i];
             FailureDiagram::Level level;
             level.edge = step.edge;
-            level.works.resize(current.size());
-            level.fails.resize(current.size());
-            next.Reset(current.size());
-            const bool failed_joins = event_ == FailureEvent::FailedCycle;
-            const bool last = i + 1 == schedule.edges.size();
-            for (std::size_t j = 0; j < current.size(); ++j) {
-                const Key key = current[j];
-                const unsigned la = Label(key, step.a);
-                const unsigned lb = Label(key, step.b);
-                FailureDiagram::Ref joined = 0;
-                if (la == lb) {
-                    joined = failed_joins ? FailureDiagram::kEvent : Child(step, key, next, last);
-                } else {
-                    Key merged = key;
-                    for (unsigned s = 0; s < step.slots; ++s)
-                        if (Label(key, s) == lb)
-                            merged = (merged & ~(kMask << (kBits * s))) | (Key{la} << (kBits * s));
-                    joined = Child(step, Canonical(merged, step.slots), next, last);
-                }
-                const FailureDiagram::Ref apart =
-                    la == lb && !failed_joins ? joined : Child(step, key, next, last);
-                (failed_joins ? level.fails : level.works)[j] = joined;
-                (failed_joins ? level.works : level.fails)[j] = apart;
-                if ((j & 0xFFF) == 0 &&
-                    held + current.capacity() * (sizeof(Key) + 8) + next.bytes() > budget_)
-                    return std::nullopt;
-            }
+            level.works.reserve(current.size());
+            level.fails.reserve(current.size());
+            // A level has at most two children a node: sized for them, the table never grows
+            // mid-level, and emptying it costs nothing.
+            next.Reset(2 * current.size());
+            if (!Expand(step, i + 1 == schedule.edges.size(), current, next, level, held))
+                return std::nullopt;
             const std::size_t level_bytes = current.size() * 2 * sizeof(FailureDiagram::Ref);
             if (held + level_bytes + next.bytes() + current.capacity() * sizeof(Key) > budget_ ||
                 next.keys().size() >= std::numeric_limits<std::uint32_t>::max() - 2)
@@ -216,9 +255,68 @@ public:
 
 private:
     static constexpr Key kMask = (Key{1} << kBits) - 1;
+    static constexpr unsigned kSlots = 8 * sizeof(Key) / kBits;
+    // A 1 at the lowest bit of every slot's field.
+    static constexpr Key kOnes = [] {
+        Key ones = 0;
+        for (unsigned s = 0; s < kSlots; ++s)
+            ones |= Key{1} << (kBits * s);
+        return ones;
+    }();
+    // A child still to be looked up, or one of these.
+    static constexpr FailureDiagram::Ref kLookUp = std::numeric_limits<FailureDiagram::Ref>::max();
+    static constexpr FailureDiagram::Ref kSameAsJoined = kLookUp - 1;
 
     static unsigned Label(Key key, unsigned slot) {
         return static_cast<unsigned>((key >> (kBits * slot)) & kMask);
+    }
+
+    static Key Below(unsigned slots) {
+        return std::size_t{kBits} * slots >= 8 * sizeof(Key) ? ~Key{0}
+                                                             : (Key{1} << (kBits * slots)) - 1;
+    }
+
+    // The lowest bit of the field of every slot below `slots` labelled `label`: a field is
+    // zero after the XOR exactly when the OR of its bits is.
+    static Key Equal(Key key, unsigned label, unsigned slots) {
+        const Key x = key ^ (Key{label} * kOnes);
+        Key any = x;
+        for (unsigned b = 1; b < kBits; ++b)
+            any |= x >> b;
+        return ~any & kOnes & Below(slots);
+    }
+
+    // The lowest bit of the field of every slot whose label is above `label`.
+    static Key Above(Key key, unsigned label) {
+        if constexpr (kBits == 4 && sizeof(Key) == 8) {
+            // Even and odd fields apart, each in a byte whose top bit borrows nothing below.
+            constexpr Key kEven = 0x0F0F0F0F0F0F0F0FULL;
+            constexpr Key kTop = 0x8080808080808080ULL;
+            const Key bound = Key{label + 1} * 0x0101010101010101ULL;
+            const Key even = (((key & kEven) | kTop) - bound) & kTop;
+            const Key odd = ((((key >> 4) & kEven) | kTop) - bound) & kTop;
+            return (even >> 7) | (odd >> 3);
+        } else {
+            Key above = 0;
+            for (unsigned s = 0; s < kSlots; ++s)
+                if (Label(key, s) > label) above |= Key{1} << (kBits * s);
+            return above;
+        }
+    }
+
+    // The largest label of the key's fields.
+    static unsigned Largest(Key key) {
+        if constexpr (kBits == 4 && sizeof(Key) == 8) {
+            unsigned largest = 0;
+            for (unsigned bit = 8; bit > 0; bit /= 2)
+                if (Above(key, largest + bit - 1) != 0) largest += bit;
+            return largest;
+        } else {
+            unsigned largest = 0;
+            for (unsigned s = 0; s < kSlots; ++s)
+                largest = std::max(largest, Label(key, s));
+            return largest;
+        }
     }
 
     static Key Canonical(Key key, unsigned slots) {
@@ -235,56 +333,160 @@ private:
         return out;
     }
 
+    // The blocks labelled la and lb made one, still canonical: the joined block keeps the
+    // earlier first appearance, the smaller label, so the blocks first seen after the later
+    // one move down by one and no other moves.
+    static Key Join(Key key, unsigned la, unsigned lb, unsigned slots) {
+        const unsigned low = std::min(la, lb);
+        const unsigned high = std::max(la, lb);
+        const Key moved = Equal(key, high, slots) * kMask;
+        key ^= moved & (Key{low ^ high} * kOnes);
+        return key - Above(key, high);
+    }
+
+    // Canonical again after the first field labelled `label`, at `slot`, left while others stay:
+    // its block is now first seen at its next field, after the blocks first seen in between,
+    // which move down by one while it takes the largest of their labels.
+    static Key Later(Key key, unsigned label, unsigned slot, unsigned slots) {
+        const Key same = Equal(key, label, slots);
+        const auto low = static_cast<std::uint64_t>(same);
+        const unsigned zeros = low != 0 ? static_cast<unsigned>(std::countr_zero(low))
+                                        : 64 + static_cast<unsigned>(std::countr_zero(
+                                                   static_cast<std::uint64_t>(same >> 32 >> 32)));
+        const unsigned next = zeros / kBits;
+        // Fields before `slot` have labels below `label`, as have those seen before.
+        const unsigned largest = Largest(key & Below(next) & ~Below(slot));
+        if (largest <= label) return key;
+        const Key moved = same * kMask;
+        key -= Above(key, label) & ~Above(key, largest);
+        return key ^ (moved & (Key{label ^ largest} * kOnes));
+    }
+
     // The frontier steps applied to key; the terminal when the event is decided on the way.
     std::optional<FailureDiagram::Ref> Apply(const std::vector<FrontierStep>& steps,
                                              Key& key) const {
         for (const FrontierStep& step : steps) {
             if (step.arrives) {
-                unsigned labels = 0;
-                for (unsigned s = 0; s < step.slots; ++s)
-                    labels = std::max(labels, Label(key, s) + 1);
+                // Fields past the open slots are 0, so the largest label is theirs.
+                const unsigned labels = step.slots == 0 ? 0 : Largest(key) + 1;
                 key |= Key{labels} << (kBits * step.slot);
                 continue;
             }
             const unsigned label = Label(key, step.slot);
-            bool alone = true;
-            for (unsigned s = 0; s < step.slots; ++s)
-                if (s != step.slot && Label(key, s) == label) alone = false;
+            const Key same = Equal(key, label, step.slots);
+            const bool alone = (same & (same - 1)) == 0;
             // A component of working edges is complete: the network is split unless it is all.
             if (alone && event_ == FailureEvent::NetworkSplit)
                 return step.others_remain ? FailureDiagram::kEvent : FailureDiagram::kNoEvent;
-            const Key low = key & ((Key{1} << (kBits * step.slot)) - 1);
+            const Key low = key & Below(step.slot);
             const unsigned above = kBits * (step.slot + 1);
             const Key high = above < 8 * sizeof(Key) ? (key >> above) << (kBits * step.slot) : 0;
-            key = Canonical(low | high, step.slots - 1);
+            key = low | high;
+            if (alone)
+                key -= Above(key, label);  // its block is gone: the later ones move down
+            else if ((same & Below(step.slot)) == 0)
+                key = Later(key, label, step.slot, step.slots - 1);
         }
         return std::nullopt;
     }
 
-    FailureDiagram::Ref Child(const EdgeStep& step, Key key, KeyTable<Key>& next, bool last) const {
+    // The child reached through `key`: a terminal, or kLookUp with the key to look up and its
+    // home prefetched.
+    FailureDiagram::Ref Child(const EdgeStep& step, Key& key, std::size_t& home,
+                              const KeyTable<Key>& next, bool last) const {
         if (const auto terminal = Apply(step.after, key)) return *terminal;
         // Past the last edge every vertex has left: the event did not happen.
         if (last) return FailureDiagram::kNoEvent;
-        return FailureDiagram::kFirstNode + next.Find(key);
+        home = next.Home(key);
+        next.Prefetch(home);
+        return kLookUp;
+    }
+
+    // The children of every node of `current` into `level`, their states into `next`. The
+    // keys of a batch of nodes are formed and their slots prefetched before any is looked up,
+    // so that the misses overlap; the look-ups keep the order of the nodes, and with it the
+    // numbering of the next level.
+    bool Expand(const EdgeStep& step, bool last, const std::vector<Key>& current,
+                KeyTable<Key>& next, FailureDiagram::Level& level, std::size_t held) const {
+        constexpr std::size_t kBatch = 32;
+        const bool failed_joins = event_ == FailureEvent::FailedCycle;
+        std::vector<FailureDiagram::Ref>& joins = failed_joins ? level.fails : level.works;
+        std::vector<FailureDiagram::Ref>& parts = failed_joins ? level.works : level.fails;
+        Key keys[2 * kBatch];
+        std::size_t homes[2 * kBatch];
+        FailureDiagram::Ref refs[2 * kBatch];
+        for (std::size_t first = 0; first < current.size(); first += kBatch) {
+            const std::size_t count = std::min(kBatch, current.size() - first);
+            next.Reserve(2 * count);
+            for (std::size_t t = 0; t < count; ++t) {
+                const Key key = current[first + t];
+                const unsigned la = Label(key, step.a);
+                const unsigned lb = Label(key, step.b);
+                Key& joined = keys[2 * t];
+                Key& apart = keys[2 * t + 1];
+                joined = key;
+                apart = key;
+                if (la == lb) {
+                    refs[2 * t] = failed_joins ? FailureDiagram::kEvent
+                                               : Child(step, joined, homes[2 * t], next, last);
+                    refs[2 * t + 1] = failed_joins
+                                          ? Child(step, apart, homes[2 * t + 1], next, last)
+                                          : kSameAsJoined;
+                } else {
+                    joined = Join(key, la, lb, step.slots);
+                    refs[2 * t] = Child(step, joined, homes[2 * t], next, last);
+                    refs[2 * t + 1] = Child(step, apart, homes[2 * t + 1], next, last);
+                }
+            }
+            for (std::size_t t = 0; t < count; ++t) {
+                FailureDiagram::Ref joined = refs[2 * t];
+                if (joined == kLookUp)
+                    joined = FailureDiagram::kFirstNode + next.Find(keys[2 * t], homes[2 * t]);
+                FailureDiagram::Ref apart = refs[2 * t + 1];
+                if (apart == kSameAsJoined)
+                    apart = joined;
+                else if (apart == kLookUp)
+                    apart =
+                        FailureDiagram::kFirstNode + next.Find(keys[2 * t + 1], homes[2 * t + 1]);
+                joins.push_back(joined);
+                parts.push_back(apart);
+            }
+            if ((first & 0xFFF) == 0 &&
+                held + current.capacity() * (sizeof(Key) + 8) + next.bytes() > budget_)
+                return false;
+        }
+        return true;
     }
 
     // Nodes of `level` with the same two children are one: the ones after the first go, and
     // the references to them from `parent` follow.
-    static void Merge(FailureDiagram::Level& parent, FailureDiagram::Level& level) {
-        KeyTable<std::uint64_t> pairs;
+    void Merge(FailureDiagram::Level& parent, FailureDiagram::Level& level) {
+        constexpr std::size_t kBatch = 32;
+        KeyTable<std::uint64_t>& pairs = pairs_;
         pairs.Reset(level.works.size());
-        std::vector<FailureDiagram::Ref> renumber(level.works.size());
+        std::vector<FailureDiagram::Ref>& renumber = renumber_;
+        renumber.resize(level.works.size());
         std::size_t kept = 0;
-        for (std::size_t j = 0; j < level.works.size(); ++j) {
-            const std::uint32_t k =
-                pairs.Find(std::uint64_t{level.works[j]} << 32 | level.fails[j]);
-            renumber[j] = k;
-            if (k == kept) {
-                level.works[kept] = level.works[j];
-                level.fails[kept] = level.fails[j];
-                ++kept;
+        std::uint64_t keys[kBatch];
+        std::size_t homes[kBatch];
+        for (std::size_t first = 0; first < level.works.size(); first += kBatch) {
+            const std::size_t count = std::min(kBatch, level.works.size() - first);
+            for (std::size_t t = 0; t < count; ++t) {
+                keys[t] = std::uint64_t{level.works[first + t]} << 32 | level.fails[first + t];
+                homes[t] = pairs.Home(keys[t]);
+                pairs.Prefetch(homes[t]);
+            }
+            for (std::size_t t = 0; t < count; ++t) {
+                const std::uint32_t k = pairs.Find(keys[t], homes[t]);
+                renumber[first + t] = k;
+                if (k == kept) {
+                    level.works[kept] = level.works[first + t];
+                    level.fails[kept] = level.fails[first + t];
+                    ++kept;
+                }
             }
         }
+        if (kept == level.works.size()) return;
         level.works.resize(kept);
         level.fails.resize(kept);
         level.works.shrink_to_fit();
@@ -297,6 +499,9 @@ private:
 
     FailureEvent event_;
     std::size_t budget_;
+    // Kept from level to level, not to fault in fresh pages for each.
+    KeyTable<std::uint64_t> pairs_;
+    std::vector<FailureDiagram::Ref> renumber_;
 };
 
 }  // namespace dualcut
@@ -308,6 +513,7 @@ namespace {
 // and the values of a wide level still fit in the core's own cache (wider blocks measured
 // slower on the 10 x 10 grid).
 constexpr std::size_t kLanes = 8;
+constexpr std::size_t kRowAlignment = 64;
 
 // One level of a pass: row j of `here` from the rows its children refer to in `below`, whose
 // first two rows are the terminals (all 0, all 1) so that a child's index is its row. The two
@@ -380,7 +586,7 @@ std::size_t FailureDiagram::bytes() const {
 // block repeats its last setting, so every result comes from the same operations however many
 // settings were asked for.
 template <typename Real, std::size_t kWidth>
-void FailureDiagram::Backward(std::span<const double> slope, std::span<const double> p,
+void FailureDiagram::Backward(std::span<const double* const> slopes, std::span<const double> p,
                               std::span<Real> out, std::vector<Real>& below,
                               std::vector<Real>& here) const {
     static_assert(kNoEvent == 0 && kEvent == 1 && kFirstNode == 2);
@@ -389,69 +595,114 @@ void FailureDiagram::Backward(std::span<const double> slope, std::span<const dou
         return;
     }
     double ps[kWidth];
-    for (std::size_t l = 0; l < kWidth; ++l)
+    const double* slope[kWidth];
+    for (std::size_t l = 0; l < kWidth; ++l) {
         ps[l] = p[std::min(l, p.size() - 1)];
+        slope[l] = slopes[std::min(l, p.size() - 1)];
+    }
     // Sized once for the whole sweep: freeing and faulting in fresh pages for every block
     // cost more than the pass itself. Rows 0 and 1 are the terminals, the nodes from row 2.
-    const std::size_t size = (widest_ + kFirstNode) * kWidth;
+    // Rows start on a cache line, so that a row of kLanes doubles is one line, not two.
+    const std::size_t size = (widest_ + kFirstNode) * kWidth + kRowAlignment / sizeof(Real);
     below.resize(std::max(below.size(), size));
     here.resize(std::max(here.size(), size));
-    for (std::vector<Real>* rows : {&below, &here}) {
-        std::fill_n(rows->begin(), kWidth, Real(0));
-        std::fill_n(rows->begin() + kWidth, kWidth, Real(1));
+    const auto aligned = [](std::vector<Real>& rows) {
+        const auto at = reinterpret_cast<std::uintptr_t>(rows.data());
+        return rows.data() + ((kRowAlignment - at % kRowAlignment) % kRowAlignment) / sizeof(Real);
+    };
+    Real* low = aligned(below);
+    Real* high = aligned(here);
+    for (Real* rows : {low, high}) {
+        std::fill_n(rows, kWidth, Real(0));
+        std::fill_n(rows + kWidth, kWidth, Real(1));
     }
     Real fail[kWidth];
     Real work[kWidth];
     for (std::size_t i = levels_.size(); i-- > 0;) {
         const Level& level = levels_[i];
         for (std::size_t l = 0; l < kWidth; ++l) {
-            const double q = slope[level.edge] * ps[l];
+            const double q = slope[l][level.edge] * ps[l];
             fail[l] = q;
             work[l] = 1 - q;
         }
-        Real* into = here.data() + kFirstNode * kWidth;
+        Real* into = high + kFirstNode * kWidth;
         if constexpr (std::is_same_v<Real, double> && kWidth == kLanes)
             LevelPassDouble(level.works.data(), level.fails.data(), level.works.size(), fail, work,
-                            below.data(), into);
+                            low, into);
         else
             LevelPass<Real, kWidth>(level.works.data(), level.fails.data(), level.works.size(),
-                                    fail, work, below.data(), into);
-        below.swap(here);
+                                    fail, work, low, into);
+        std::swap(low, high);
     }
-    std::copy_n(below.begin() + kFirstNode * kWidth, out.size(), out.begin());
+    std::copy_n(low + kFirstNode * kWidth, out.size(), out.begin());
 }
 
+// Blocks of kLanes settings are independent passes: with many of them, threads share them out,
+// each with its own two rows of values, so every result is the one its block gives alone.
 template <typename Real>
-std::vector<Real> FailureDiagram::Evaluate(std::span<const double> slope,
+std::vector<Real> FailureDiagram::Evaluate(std::span<const double* const> slopes,
                                            std::span<const double> p) const {
     std::vector<Real> q(p.size());
-    std::vector<Real> below;
-    std::vector<Real> here;
-    for (std::size_t first = 0; first < p.size(); first += kLanes) {
-        const std::size_t count = std::min(kLanes, p.size() - first);
-        const std::span<const double> block = p.subspan(first, count);
-        const std::span<Real> into = std::span<Real>(q).subspan(first, count);
-        if (count == 1)
-            Backward<Real, 1>(slope, block, into, below, here);
-        else
-            Backward<Real, kLanes>(slope, block, into, below, here);
-    }
+    const std::size_t blocks = (p.size() + kLanes - 1) / kLanes;
+    // Below some millions of node visits a thread costs more than it saves.
+    constexpr std::size_t kVisitsPerThread = std::size_t{1} << 22;
+    const std::size_t threads =
+        std::min<std::size_t>({std::max(1U, std::thread::hardware_concurrency()), blocks,
+                               std::max<std::size_t>(1, nodes_ * blocks / kVisitsPerThread)});
+    std::vector<std::vector<Real>> rows(2 * threads);
+    if (threads > 1)  // no thread allocates
+        for (std::vector<Real>& row : rows)
+            row.resize((widest_ + kFirstNode) * kLanes + kRowAlignment / sizeof(Real));
+    const auto run = [&](std::size_t thread) {
+        for (std::size_t block = thread; block < blocks; block += threads) {
+            const std::size_t first = block * kLanes;
+            const std::size_t count = std::min(kLanes, p.size() - first);
+            const std::span<const double> settings = p.subspan(first, count);
+            const std::span<const double* const> slope = slopes.subspan(first, count);
+            const std::span<Real> into = std::span<Real>(q).subspan(first, count);
+            if (count == 1)
+                Backward<Real, 1>(slope, settings, into, rows[2 * thread], rows[2 * thread + 1]);
+            else
+                Backward<Real, kLanes>(slope, settings, into, rows[2 * thread],
+                                       rows[2 * thread + 1]);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t thread = 1; thread < threads; ++thread)
+        helpers.emplace_back(run, thread);
+    run(0);
+    for (std::thread& helper : helpers)
+        helper.join();
     return q;
 }
 
 double FailureDiagram::Probability(std::span<const double> failure) const {
     const double one = 1;
-    return Evaluate<double>(failure, std::span<const double>(&one, 1)).front();
+    const double* slope = failure.data();
+    return Evaluate<double>(std::span<const double* const>(&slope, 1),
+                            std::span<const double>(&one, 1))
+        .front();
+}
+
+std::vector<double> FailureDiagram::Probabilities(
+    std::span<const std::vector<double>> failures) const {
+    std::vector<const double*> slopes;
+    for (const std::vector<double>& failure : failures)
+        slopes.push_back(failure.data());
+    const std::vector<double> ones(failures.size(), 1.0);
+    return Evaluate<double>(slopes, ones);
 }
 
 std::vector<double> FailureDiagram::Sweep(std::span<const double> slope,
                                           std::span<const double> p) const {
-    return Evaluate<double>(slope, p);
+    const std::vector<const double*> slopes(p.size(), slope.data());
+    return Evaluate<double>(slopes, p);
 }
 
 std::vector<long double> FailureDiagram::SweepExtended(std::span<const double> slope,
                                                        std::span<const double> p) const {
-    return Evaluate<long double>(slope, p);
+    const std::vector<const double*> slopes(p.size(), slope.data());
+    return Evaluate<long double>(slopes, p);
 }
 
 std::vector<double> FailureDiagram::Expansion(std::span<const double> slope,

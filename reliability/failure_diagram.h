@@ -45,8 +45,13 @@ public:
     double Probability(std::span<const double> failure) const;
 
     // The same at several settings at once, edge e failing with probability slope[e]·p[k]; each
-    // result is bit for bit the one Probability gives alone. Memory does not grow with p.size().
+    // result is bit for bit the one Probability gives alone. Memory does not grow with p.size();
+    // blocks of settings are shared out to threads when there are many.
     std::vector<double> Sweep(std::span<const double> slope, std::span<const double> p) const;
+
+    // The probability at each of several settings, edge e failing with probability
+    // failures[k][e] in the k-th; each result is bit for bit the one Probability gives alone.
+    std::vector<double> Probabilities(std::span<const std::vector<double>> failures) const;
 
     // As Sweep, in extended precision, whose range reaches far below the smallest double.
     std::vector<long double> SweepExtended(std::span<const double> slope,
@@ -81,10 +86,12 @@ private:
     };
 
     template <typename Real, std::size_t kWidth>
-    void Backward(std::span<const double> slope, std::span<const double> p, std::span<Real> out,
-                  std::vector<Real>& below, std::vector<Real>& here) const;
+    void Backward(std::span<const double* const> slopes, std::span<const double> p,
+                  std::span<Real> out, std::vector<Real>& below, std::vector<Real>& here) const;
+    // Setting k: edge e fails with probability slopes[k][e]·p[k].
     template <typename Real>
-    std::vector<Real> Evaluate(std::span<const double> slope, std::span<const double> p) const;
+    std::vector<Real> Evaluate(std::span<const double* const> slopes,
+                               std::span<const double> p) const;
 
     template <typename Key, unsigned kBits>
     friend class DiagramBuilder;

@@ -183,5 +183,34 @@ TEST(FailureDiagram, QToFourteenDigitsOnA10x10Grid) {
             << "p = " << ps[k];
 }
 
+TEST(FailureDiagram, ManySettingsAreEachBitIdenticalToOneAlone) {
+    // Enough blocks of settings on a large enough diagram that threads share them out, and a
+    // last block left short.
+    const FailureGraph grid = Grid(10, 10);
+    const FailureDiagram diagram = Build(grid, FailureEvent::NetworkSplit);
+    std::vector<std::vector<double>> failures;
+    std::vector<double> ps;
+    const std::vector<double> slope = Failures(grid);
+    for (std::size_t k = 0; k < 101; ++k) {
+        ps.push_back(std::pow(10.0, -4 + 3.5 * static_cast<double>(k) / 100));
+        std::vector<double> failure(grid.edges.size());
+        for (std::size_t e = 0; e < failure.size(); ++e)
+            failure[e] = slope[(e + k) % slope.size()] * ps.back();
+        failures.push_back(std::move(failure));
+    }
+    const std::vector<double> each = diagram.Probabilities(failures);
+    const std::vector<double> swept = diagram.Sweep(slope, ps);
+    ASSERT_EQ(each.size(), failures.size());
+    ASSERT_EQ(swept.size(), ps.size());
+    for (std::size_t k = 0; k < failures.size(); ++k) {
+        EXPECT_EQ(each[k], diagram.Probability(failures[k])) << "setting " << k;
+        std::vector<double> scaled(slope.size());
+        for (std::size_t e = 0; e < slope.size(); ++e)
+            scaled[e] = slope[e] * ps[k];
+        EXPECT_EQ(swept[k], diagram.Probability(scaled)) << "p = " << ps[k];
+    }
+    EXPECT_NE(each.front(), each.back());
+}
+
 }  // namespace
 }  // namespace dualcut::testing

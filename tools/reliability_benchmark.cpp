@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The exact disconnection probability on the duals of the benchmark networks (N ≤ 100), the
-// diagram's build and its evaluation at 1000 values of p, each edge's importance, and Monte Carlo
+// diagram's build on grid networks up to 13 × 13 (time per node) and its evaluation at 1000
+// values of p, each edge's importance, and Monte Carlo
 // to 1 % relative error on the 10 × 10 grid at p = 0.001.
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "exact_disconnection.h"
+#include "failure_diagram.h"
+#include "frontier_order.h"
 #include "monte_carlo_disconnection.h"
 #include "planar_networks.h"
 
@@ -72,6 +75,29 @@ void Sweep(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(exact->diagram.nodes());
 }
 
+// The network-side diagram of an n × n grid, built alone: the time per node is what grows the
+// build with the network.
+void Build(benchmark::State& state) {
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    const FailureGraph grid = Grid(n, n);
+    const FrontierOrder order = PlanFrontierOrder(grid);
+    std::size_t nodes = 0;
+    for (auto _ : state) {
+        const std::optional<FailureDiagram> diagram =
+            FailureDiagram::Build(grid, FailureEvent::NetworkSplit, order, std::size_t{8} << 30);
+        if (!diagram) {
+            state.SkipWithError("too large");
+            return;
+        }
+        nodes = diagram->nodes();
+        benchmark::DoNotOptimize(nodes);
+    }
+    state.counters["nodes"] = static_cast<double>(nodes);
+    state.counters["time/node"] =
+        benchmark::Counter(static_cast<double>(nodes) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void Importance(benchmark::State& state) {
     const FailureGraph grid = Grid(10, 10);
     const std::optional<ExactDiagram> exact = BuildNetworkDiagram(grid, kDefaultMemoryBudget);
@@ -111,6 +137,12 @@ const bool registered = [] {
         ->Arg(1)
         ->Arg(1000)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Build/grid network", Build)
+        ->Arg(10)
+        ->Arg(12)
+        ->Arg(13)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("Importance/grid 10x10 network, p = 0.01", Importance)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("MonteCarlo/grid 10x10, p = 0.001, 1 %", MonteCarlo)
