@@ -145,6 +145,9 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
         note(reason + "; using Monte Carlo");
     }
 
+    // Every p in shared passes over the diagram rather than one pass each.
+    const std::vector<double> exact_q =
+        exact ? exact->Probabilities(failure) : std::vector<double>();
     for (std::size_t k = 0; k < rows.size(); ++k) {
         CheckRow& row = rows[k];
         const std::vector<double>& q = failure[k];
@@ -158,7 +161,7 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
         }
         if (exact) {
             const std::vector<double> one = {1.0};
-            row.q = exact->Sweep(q, one).front();
+            row.q = exact_q[k];
             if (row.q < std::numeric_limits<double>::min()) {
                 // Below the normal doubles Q has lost digits or vanished; the extended format has
                 // them.

@@ -179,28 +179,34 @@ FrontierOrder PlanFrontierOrder(const FailureGraph& graph) {
     const std::size_t starts = std::min<std::size_t>(n, 48);
     // The layered orders are cheap and often good: they bound the greedy runs, which are then
     // given up as soon as they cost more. Among equally cheap orders the first in the sequence
-    // greedy 0, layered 0, greedy 1, … is kept.
+    // greedy 0, layered 0, greedy 1, … is kept. Once the search has cost more than building the
+    // cheapest diagram found would, a better order cannot pay for more of it: on small networks
+    // the plan took most of the time. Its work is counted in neighbour visits, a layered order
+    // taking two passes over every vertex and both ends of every edge.
+    const double layered_visits = 2.0 * static_cast<double>(n + 2 * graph.edges.size());
+    double visits = 0;
+    const auto affordable = [&visits](double bound) { return visits <= kVisitsPerCost * bound; };
     std::vector<FrontierOrder> layered;
     double bound = std::numeric_limits<double>::infinity();
-    for (std::size_t s = 0; s < starts; ++s) {
+    for (std::size_t s = 0; s < starts && (s == 0 || affordable(bound)); ++s) {
         layered.push_back(Measured(neighbours, Layers(neighbours, s * n / starts)));
         bound = std::min(bound, layered.back().cost);
+        visits += layered_visits;
     }
     FrontierOrder best;
     best.cost = std::numeric_limits<double>::infinity();
-    std::size_t visits = 0;
     for (std::size_t s = 0; s < starts; ++s) {
-        // Once the search has cost more than building the cheapest diagram found would, a better
-        // order cannot pay for more of it: on small networks the plan took most of the time.
-        if (static_cast<double>(visits) <= kVisitsPerCost * bound) {
+        if (affordable(bound)) {
+            std::size_t greedy_visits = 0;
             std::optional<FrontierOrder> order =
-                GreedyFrom(neighbours, s * n / starts, bound, visits);
+                GreedyFrom(neighbours, s * n / starts, bound, greedy_visits);
+            visits += static_cast<double>(greedy_visits);
             if (order) {
                 bound = std::min(bound, order->cost);
                 if (order->cost < best.cost) best = std::move(*order);
             }
         }
-        if (layered[s].cost < best.cost) best = std::move(layered[s]);
+        if (s < layered.size() && layered[s].cost < best.cost) best = std::move(layered[s]);
     }
     return best;
 }
