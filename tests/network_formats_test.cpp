@@ -16,6 +16,7 @@
 #include "dual_graph.h"
 #include "network_failures.h"
 #include "network_load.h"
+#include "network_outcome.h"
 #include "network_reader.h"
 #include "structured_readers.h"
 
@@ -194,29 +195,9 @@ TEST(NetworkFormats, MalformedFilesAreRefusedWithTheParsersWords) {
     }
 }
 
-// What a text reads as, down to names, order, attribute texts and positions, or its refusal.
-template <typename Reader>
-std::string Outcome(Reader read, const std::string& text, const std::string& file) {
-    std::ostringstream out;
-    out.precision(17);
-    try {
-        const Network network = read(text, file);
-        for (std::size_t v = 0; v < network.vertices.size(); ++v)
-            out << network.vertices[v] << " (" << network.x[v] << ", " << network.y[v] << ")\n";
-        for (const NetworkEdge& e : network.edges)
-            out << e.from << "-" << e.to << " " << e.weightText << " " << e.q.value_or(-1) << " "
-                << e.rate.value_or(-1) << " " << e.line << "\n";
-        for (const std::string& note : network.notes)
-            out << note << "\n";
-    } catch (const NetworkError& e) {
-        out << "refused: " << e.what();
-    }
-    return out.str();
-}
-
 template <typename Reader>
 std::string DotOutcome(Reader read, const std::string& text) {
-    return Outcome(read, text, "n.dot");
+    return NetworkOutcome(read, text, "n.dot");
 }
 
 // Plain DOT is read by a pass of our own; it must read every text as Boost's parser does, and
@@ -314,7 +295,9 @@ TEST(NetworkFormats, PlainGmlReadsAsIgraphDoes) {
         "",
     };
     for (const std::string& text : cases)
-        EXPECT_EQ(Outcome(ReadGml, text, "n.gml"), Outcome(ReadGmlByIgraph, text, "n.gml")) << text;
+        EXPECT_EQ(NetworkOutcome(ReadGml, text, "n.gml"),
+                  NetworkOutcome(ReadGmlByIgraph, text, "n.gml"))
+            << text;
 }
 
 // Boost's XML parser knows XML's five entities and nothing else: a document type that would

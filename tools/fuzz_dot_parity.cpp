@@ -7,39 +7,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
+#include "network_outcome.h"
 #include "structured_readers.h"
-
-namespace {
-
-using namespace dualcut::planar;
-
-template <typename Reader>
-std::string Outcome(Reader read, const std::string& text) {
-    std::ostringstream out;
-    try {
-        const Network network = read(text, "net.dot");
-        for (std::size_t v = 0; v < network.vertices.size(); ++v)
-            out << network.vertices[v] << ' ' << network.x[v] << ' ' << network.y[v] << '\n';
-        for (const NetworkEdge& e : network.edges)
-            out << e.from << '-' << e.to << ' ' << e.weightText << ' ' << e.q.value_or(-1) << ' '
-                << e.rate.value_or(-1) << ' ' << e.line << '\n';
-        for (const std::string& note : network.notes)
-            out << note << '\n';
-    } catch (const NetworkError& e) {
-        out << "refused: " << e.what();
-    }
-    return out.str();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::string ours = Outcome(ReadDot, text);
-    const std::string boost = Outcome(ReadDotByBoost, text);
+    const std::string ours =
+        dualcut::planar::NetworkOutcome(dualcut::planar::ReadDot, text, "net.dot");
+    const std::string boost =
+        dualcut::planar::NetworkOutcome(dualcut::planar::ReadDotByBoost, text, "net.dot");
     if (ours != boost) {
         std::fprintf(stderr, "fuzz_dot_parity: the plain pass read\n%s\nBoost's parser\n%s\n",
                      ours.c_str(), boost.c_str());
