@@ -68,6 +68,9 @@ def test_two_threads_compute_at_once():
 def test_ctrl_c_stops_sampling():
     script = textwrap.dedent(f"""
         import os, signal, threading, time, dualcut
+        # A suite started in the background inherits SIGINT ignored, and Python then installs no
+        # handler of its own: set the one an interactive session has.
+        signal.signal(signal.SIGINT, signal.default_int_handler)
         threading.Timer(1.0, os.kill, (os.getpid(), signal.SIGINT)).start()
         start = time.monotonic()
         try:
