@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include <dlfcn.h>
-
 #include <boost/graph/graphviz.hpp>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "network_builder.h"
+#include "shared_library.h"
 #include "structured_readers.h"
 
 namespace dualcut::planar {
@@ -32,22 +30,17 @@ struct BoostGraphLoad {
 const BoostGraphLoad& LoadBoostGraph() {
     static const BoostGraphLoad load = [] {
         BoostGraphLoad result;
-        void* library = dlopen(DUALCUT_BOOST_GRAPH_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            const char* why = dlerror();
-            result.error = why ? why : DUALCUT_BOOST_GRAPH_SONAME " cannot be opened";
+        const SharedLibrary opened = OpenSharedLibrary(DUALCUT_BOOST_GRAPH_SONAME);
+        if (opened.handle == nullptr) {
+            result.error = opened.error;
             return result;
         }
         // boost::detail::graph::read_graphviz_new(const std::string&, mutate_graph*)
-        void* symbol = dlsym(library,
-                             "_ZN5boost6detail5graph17read_graphviz_newERKNSt7__cxx1112basic_"
-                             "stringIcSt11char_traitsIcESaIcEEEPNS1_12mutate_graphE");
-        if (symbol == nullptr) {
+        if (!Bind(opened.handle,
+                  "_ZN5boost6detail5graph17read_graphviz_newERKNSt7__cxx1112basic_"
+                  "stringIcSt11char_traitsIcESaIcEEEPNS1_12mutate_graphE",
+                  result.read))
             result.error = DUALCUT_BOOST_GRAPH_SONAME " lacks its DOT parser";
-            return result;
-        }
-        static_assert(sizeof(result.read) == sizeof(symbol));
-        std::memcpy(&result.read, &symbol, sizeof result.read);
         return result;
     }();
     return load;

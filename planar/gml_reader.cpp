@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "network_builder.h"
+#include "shared_library.h"
 #include "structured_readers.h"
 
 namespace dualcut::planar {
@@ -57,15 +58,6 @@ struct IgraphApi {
     igraph_attribute_table_t* igraph_cattribute_table = nullptr;
 };
 
-template <typename Slot>
-bool Bind(void* library, const char* name, Slot& slot) {
-    void* symbol = dlsym(library, name);
-    if (symbol == nullptr) return false;
-    static_assert(sizeof(slot) == sizeof(symbol));
-    std::memcpy(&slot, &symbol, sizeof slot);
-    return true;
-}
-
 struct IgraphLoad {
     IgraphApi api;
     std::string error;  // empty when loaded
@@ -74,12 +66,12 @@ struct IgraphLoad {
 const IgraphLoad& LoadIgraph() {
     static const IgraphLoad load = [] {
         IgraphLoad result;
-        void* library = dlopen(DUALCUT_IGRAPH_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            const char* why = dlerror();
-            result.error = why ? why : DUALCUT_IGRAPH_SONAME " cannot be opened";
+        const SharedLibrary opened = OpenSharedLibrary(DUALCUT_IGRAPH_SONAME);
+        if (opened.handle == nullptr) {
+            result.error = opened.error;
             return result;
         }
+        void* library = opened.handle;
         IgraphApi& api = result.api;
         bool bound = true;
         const auto bind = [&bound, library](const char* name, auto& slot) {
