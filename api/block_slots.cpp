@@ -2,6 +2,7 @@
 
 #include "block_slots.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace dualcut {
@@ -21,11 +22,21 @@ BlockSlots::BlockSlots(CellBlock adjacency, CellBlock weights, std::string p, ch
     : adjacency_(std::move(adjacency)),
       weights_(std::move(weights)),
       p_(std::move(p)),
-      separator_(separator) {}
+      separator_(separator) {
+    const std::size_t n = adjacency_.size();
+    const auto square = [n](const CellBlock& block) {
+        return block.size() == n && std::all_of(block.begin(), block.end(),
+                                                [n](const auto& row) { return row.size() == n; });
+    };
+    if (square(adjacency_) && square(weights_)) square_ = n;
+}
 
 std::string BlockSlots::CellText(Grid grid, int row, int column) const {
-    const CellBlock& block = grid == Grid::Adjacency ? adjacency_ : weights_;
-    return block.at(Index(row)).at(Index(column));
+    return Cell(grid, row, column);
+}
+
+bool BlockSlots::CellIsEmpty(Grid grid, int row, int column) const {
+    return Cell(grid, row, column).empty();
 }
 
 void BlockSlots::SetCellText(Grid grid, int row, int column, const std::string& text) {

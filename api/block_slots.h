@@ -18,6 +18,7 @@ public:
     BlockSlots(CellBlock adjacency, CellBlock weights, std::string p, char32_t separator);
 
     std::string CellText(Grid grid, int row, int column) const override;
+    bool CellIsEmpty(Grid grid, int row, int column) const override;
     void SetCellText(Grid grid, int row, int column, const std::string& text) override;
     std::string PText() const override { return p_; }
     void SetResult(ResultSlot slot, const std::string& text) override;
@@ -27,6 +28,18 @@ public:
     int Order() const { return static_cast<int>(adjacency_.size()); }
 
 private:
+    // The run reads every cell several times: a square pair of blocks is indexed without
+    // measuring the rows again; any other cell goes through the checked lookup.
+    const std::string& Cell(Grid grid, int row, int column) const {
+        const CellBlock& block = grid == Grid::Adjacency ? adjacency_ : weights_;
+        const auto i = static_cast<std::size_t>(row - 1);
+        const auto j = static_cast<std::size_t>(column - 1);
+        if (i < square_ && j < square_) return block[i][j];
+        return block.at(i).at(j);
+    }
+
+    std::size_t square_ = 0;  // the order of both blocks when every row has that many cells
+
     CellBlock adjacency_;
     CellBlock weights_;
     std::string p_;

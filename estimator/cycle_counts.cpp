@@ -14,13 +14,13 @@
 namespace dualcut {
 namespace {
 
-// Σ a·(a − 1) / 4 over every cell: pairs of parallel edges, read from the texts because
+// Σ a·(a − 1) / 4 over every cell: pairs of parallel edges, from the integers as read, because
 // MatA is only filled once no parallel edges are found.
-double CountTwoCycles(const TWindowSlots& slots, int n) {
+double CountTwoCycles(const IntMatrix& read, int n) {
     std::int32_t m = 0;
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {
-            const std::int32_t a = TextToInt(slots.CellText(Grid::Adjacency, i, j));
+            const std::int32_t a = read[i][j];
             m = AddWrap(m, MulWrap(a, SubWrap(a, 1)));
         }
     }
@@ -74,9 +74,12 @@ int FindShortestCycles(TWindowSlots& slots, int n) {
     const char32_t separator = slots.DecimalSeparator();
     double counts[4] = {};  // cycles of length 2, 3, 4, 5
 
-    counts[0] = CountTwoCycles(slots, n);
+    // Each text is converted once, for both the pairs and MatA.
+    static IntMatrix read;
+    ReadAdjacency(slots, n, read);
+    counts[0] = CountTwoCycles(read, n);
     if (counts[0] == 0) {
-        TakeAdjacency(slots, n);
+        TakeAdjacency(read, n);
         MultiplyInt(MatA, MatA, MatA2, n);
         MultiplyInt(MatA2, MatA, MatA3, n);
         const double s3 = TraceA3(n);

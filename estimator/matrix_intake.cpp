@@ -8,10 +8,17 @@
 
 namespace dualcut {
 
-void TakeAdjacency(const TWindowSlots& slots, int n) {
+void ReadAdjacency(const TWindowSlots& slots, int n, IntMatrix& read) {
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j)
-            MatA[i][j] = TextToInt(slots.CellText(Grid::Adjacency, i, j));
+            read[i][j] = TextToInt(slots.CellText(Grid::Adjacency, i, j));
+    }
+}
+
+void TakeAdjacency(const IntMatrix& read, int n) {
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j)
+            MatA[i][j] = read[i][j];
     }
 }
 

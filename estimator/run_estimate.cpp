@@ -28,7 +28,7 @@ void FillBlankCells(TWindowSlots& slots, int n) {
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {
             for (Grid grid : {Grid::Adjacency, Grid::Weights}) {
-                if (slots.CellText(grid, i, j).empty()) slots.SetCellText(grid, i, j, "0");
+                if (slots.CellIsEmpty(grid, i, j)) slots.SetCellText(grid, i, j, "0");
             }
         }
     }
@@ -70,6 +70,9 @@ public:
 
     std::string CellText(Grid grid, int row, int column) const override {
         return slots_.CellText(grid, row, column);
+    }
+    bool CellIsEmpty(Grid grid, int row, int column) const override {
+        return slots_.CellIsEmpty(grid, row, column);
     }
     void SetCellText(Grid /*grid*/, int /*row*/, int /*column*/,
                      const std::string& /*text*/) override {

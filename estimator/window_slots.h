@@ -18,6 +18,10 @@ public:
 
     // Text of a grid cell; an empty cell reads as the empty text.
     virtual std::string CellText(Grid grid, int row, int column) const = 0;
+    // Whether CellText is the empty text; slots that hold the texts answer without a copy.
+    virtual bool CellIsEmpty(Grid grid, int row, int column) const {
+        return CellText(grid, row, column).empty();
+    }
     virtual void SetCellText(Grid grid, int row, int column, const std::string& text) = 0;
 
     // The text of the p field.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "errors.h"
+#include "numeric_text_general.h"
 
 namespace dualcut {
 
@@ -186,7 +187,21 @@ std::optional<Extended> ScaledValue(std::string_view digits, std::int64_t scale)
     return value;
 }
 
+// The texts of a matrix are mostly a digit or two: decimal with no sign, space or prefix, read
+// without the grammar. Nine digits cannot exceed the int32 range.
+std::optional<std::int32_t> ShortDigitsToInt(std::string_view text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    std::int32_t value = 0;
+    for (const char c : text) {
+        if (!IsDigit(c)) return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 }  // namespace
+
+namespace general {
 
 std::int32_t TextToInt(std::string_view text) {
     std::size_t pos = 0;
@@ -254,12 +269,6 @@ Extended TextToReal(std::string_view text, char32_t separator) {
     return parsed->negative ? -magnitude : magnitude;
 }
 
-std::string IntToText(std::int32_t value) {
-    std::array<char, 16> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-
 std::string RealToText(double value, char32_t separator) {
     using double_conversion::DoubleToStringConverter;
     // Precision mode rounds ties away from zero on the exact binary value. Fixed notation
@@ -268,8 +277,6 @@ std::string RealToText(double value, char32_t separator) {
     static const DoubleToStringConverter kGeneral15(
         DoubleToStringConverter::NO_TRAILING_ZERO | DoubleToStringConverter::UNIQUE_ZERO, "INF",
         "NAN", 'E', 0, 0, 4, 0);
-    // Most cells of a large sparse matrix are zero.
-    if (value == 0) return "0";
     std::array<char, 32> buffer{};
     double_conversion::StringBuilder builder(buffer.data(), static_cast<int>(buffer.size()));
     kGeneral15.ToPrecision(value, 15, &builder);
@@ -283,6 +290,46 @@ std::string RealToText(double value, char32_t separator) {
     text += SeparatorText(separator);
     text += shown.substr(point + 1);
     return text;
+}
+
+}  // namespace general
+
+std::int32_t TextToInt(std::string_view text) {
+    if (const auto value = ShortDigitsToInt(text)) return *value;
+    return general::TextToInt(text);
+}
+
+Extended TextToReal(std::string_view text, char32_t separator) {
+    // The same digits through uint64 as the general path's short integers; no separator can
+    // stand among them, since the digits before one are taken first.
+    if (!text.empty() && text.size() <= 18 && std::all_of(text.begin(), text.end(), IsDigit)) {
+        std::uint64_t mantissa = 0;
+        for (const char c : text)
+            mantissa = mantissa * 10 + std::uint64_t(c - '0');
+        return static_cast<Extended>(mantissa);
+    }
+    return general::TextToReal(text, separator);
+}
+
+std::string IntToText(std::int32_t value) {
+    std::array<char, 16> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string RealToText(double value, char32_t separator) {
+    // Most cells of a large sparse matrix are zero.
+    if (value == 0) return "0";
+    // Integers below 10^15 have at most 15 digits, so they show whole in fixed notation; the
+    // weights of a dual are mostly 1. Such digits are cheap where the general path can need
+    // big-number arithmetic to round a value that is exact.
+    if (std::abs(value) < 1e15 && value == std::trunc(value)) {
+        std::array<char, 24> buffer{};
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                          static_cast<std::int64_t>(value));
+        return std::string(buffer.data(), result.ptr);
+    }
+    return general::RealToText(value, separator);
 }
 
 std::string ShortestText(double value) {

@@ -42,18 +42,18 @@ NetworkDual LoadNetworkDualFile(const std::string& path, char32_t separator, con
 }
 
 DualTexts DualMatrixTexts(const DualGraph& dual, char32_t separator) {
+    // A cell without a bundle holds 0 in both matrices, which both conversions write "0"; a dual
+    // has about three bundles a row, so only those cells are converted.
+    const std::size_t n = dual.order;
     DualTexts texts;
-    texts.adjacency.reserve(dual.order);
-    texts.weights.reserve(dual.order);
-    for (std::size_t i = 0; i < dual.order; ++i) {
-        auto& adjacency = texts.adjacency.emplace_back();
-        auto& weights = texts.weights.emplace_back();
-        adjacency.reserve(dual.order);
-        weights.reserve(dual.order);
-        for (std::size_t j = 0; j < dual.order; ++j) {
-            adjacency.push_back(IntToText(dual.Multiplicity(i, j)));
-            weights.push_back(RealToText(dual.Weight(i, j), separator));
-        }
+    texts.adjacency.assign(n, std::vector<std::string>(n, "0"));
+    texts.weights = texts.adjacency;
+    for (const auto& [key, bundle] : dual.index) {
+        const std::size_t i = key / n;
+        const std::size_t j = key % n;
+        const DualGraph::Bundle& b = dual.bundles[bundle];
+        texts.adjacency[i][j] = texts.adjacency[j][i] = IntToText(b.multiplicity);
+        texts.weights[i][j] = texts.weights[j][i] = RealToText(b.weight, separator);
     }
     return texts;
 }

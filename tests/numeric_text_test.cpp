@@ -15,6 +15,7 @@
 #include <string>
 
 #include "errors.h"
+#include "numeric_text_general.h"
 
 namespace dualcut {
 namespace {
@@ -440,6 +441,132 @@ TEST(RealToText, RoundTripsThroughTextToReal) {
             const double back = static_cast<double>(TextToReal(text, separator));
             EXPECT_EQ(RealToText(back, separator), text);
         }
+    }
+}
+
+// The conversions take short cuts for short digit texts and whole values; each must give what
+// the full grammar gives, bit for bit, or refuse with the same message.
+std::string IntOutcome(std::int32_t (*convert)(std::string_view), std::string_view text) {
+    try {
+        return std::to_string(convert(text));
+    } catch (const ConversionError& error) {
+        return error.what();
+    }
+}
+
+std::string RealOutcome(Extended (*convert)(std::string_view, char32_t), std::string_view text,
+                        char32_t separator) {
+    try {
+        const Extended value = convert(text, separator);
+        // The 80-bit value and its sign, byte for byte.
+        unsigned char bytes[10];
+        std::memcpy(bytes, &value, sizeof bytes);
+        std::string shown;
+        for (const unsigned char b : bytes)
+            shown += std::to_string(b) + ' ';
+        return shown;
+    } catch (const ConversionError& error) {
+        return error.what();
+    }
+}
+
+TEST(ShortCuts, DigitTextsReadAsTheFullGrammarReadsThem) {
+    const std::string texts[] = {"0",
+                                 "-0",
+                                 "+0",
+                                 "00",
+                                 "000000000",
+                                 "0000000000",
+                                 "1",
+                                 "+1",
+                                 "-1",
+                                 " 1",
+                                 "1 ",
+                                 "01",
+                                 "9",
+                                 "10",
+                                 "99",
+                                 "123456789",
+                                 "999999999",
+                                 "1000000000",
+                                 "2147483647",
+                                 "2147483648",
+                                 "-2147483648",
+                                 "4294967296",
+                                 "999999999999999999",
+                                 "1000000000000000000",
+                                 "18446744073709551615",
+                                 "18446744073709551616",
+                                 "1e0",
+                                 "1E0",
+                                 "1.",
+                                 ".5",
+                                 "1,5",
+                                 "1.0",
+                                 "0x1",
+                                 "x1",
+                                 "$1",
+                                 "",
+                                 " ",
+                                 "-",
+                                 "+",
+                                 "1-",
+                                 "١",
+                                 "1\t",
+                                 "1\n",
+                                 "1\0"s,
+                                 "0e",
+                                 "5e-1"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE("'" + text + "'");
+        EXPECT_EQ(IntOutcome(TextToInt, text), IntOutcome(general::TextToInt, text));
+        // A separator that is itself a digit or the exponent letter must not change a thing.
+        for (const char32_t separator : {U'.', U',', U'\u066B', U'1', U'0', U'e'}) {
+            EXPECT_EQ(RealOutcome(TextToReal, text, separator),
+                      RealOutcome(general::TextToReal, text, separator));
+        }
+    }
+}
+
+TEST(ShortCuts, WholeValuesShowAsTheFifteenDigitFormatShowsThem) {
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -1.0,
+                             2.0,
+                             10.0,
+                             100.0,
+                             1e14,
+                             999999999999999.0,
+                             -999999999999999.0,
+                             1e15,
+                             -1e15,
+                             1e15 + 2,
+                             9007199254740992.0,
+                             1e300,
+                             999999999999999.5,
+                             0.5,
+                             1.5,
+                             -2.5,
+                             std::nextafter(1.0, 2.0),
+                             std::nextafter(1.0, 0.0),
+                             std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::max(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (const double value : values) {
+        for (const char32_t separator : {U'.', U','}) {
+            SCOPED_TRACE(value);
+            EXPECT_EQ(RealToText(value, separator), general::RealToText(value, separator));
+        }
+    }
+    std::mt19937_64 random(99);
+    for (int i = 0; i < 20000; ++i) {
+        // Whole values of every magnitude up to 2^60, either side of 10^15.
+        const auto whole = static_cast<double>(static_cast<std::int64_t>(random() >> (4 + i % 60)));
+        const double value = i % 2 ? -whole : whole;
+        ASSERT_EQ(RealToText(value, U'.'), general::RealToText(value, U'.')) << value;
     }
 }
 

@@ -27,6 +27,9 @@ public:
     std::string CellText(Grid grid, int row, int column) const override {
         return cells[Index(grid)][Offset(row, column)];
     }
+    bool CellIsEmpty(Grid grid, int row, int column) const override {
+        return cells[Index(grid)][Offset(row, column)].empty();
+    }
     void SetCellText(Grid grid, int row, int column, const std::string& text) override {
         cells[Index(grid)][Offset(row, column)] = text;
     }
