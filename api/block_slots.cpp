@@ -19,16 +19,26 @@ std::size_t Index(int oneBased) {
 }  // namespace
 
 BlockSlots::BlockSlots(CellBlock adjacency, CellBlock weights, std::string p, char32_t separator)
-    : adjacency_(std::move(adjacency)),
-      weights_(std::move(weights)),
+    : owned_{std::move(adjacency), std::move(weights)},
+      blocks_{&owned_[0], &owned_[1]},
       p_(std::move(p)),
       separator_(separator) {
-    const std::size_t n = adjacency_.size();
+    MeasureSquare();
+}
+
+BlockSlots::BlockSlots(const CellBlock* adjacency, const CellBlock* weights, std::string p,
+                       char32_t separator)
+    : blocks_{adjacency, weights}, p_(std::move(p)), separator_(separator) {
+    MeasureSquare();
+}
+
+void BlockSlots::MeasureSquare() {
+    const std::size_t n = blocks_[0]->size();
     const auto square = [n](const CellBlock& block) {
         return block.size() == n && std::all_of(block.begin(), block.end(),
                                                 [n](const auto& row) { return row.size() == n; });
     };
-    if (square(adjacency_) && square(weights_)) square_ = n;
+    if (square(*blocks_[0]) && square(*blocks_[1])) square_ = n;
 }
 
 std::string BlockSlots::CellText(Grid grid, int row, int column) const {
@@ -40,7 +50,12 @@ bool BlockSlots::CellIsEmpty(Grid grid, int row, int column) const {
 }
 
 void BlockSlots::SetCellText(Grid grid, int row, int column, const std::string& text) {
-    CellBlock& block = grid == Grid::Adjacency ? adjacency_ : weights_;
+    const std::size_t k = Which(grid);
+    CellBlock& block = owned_[k];
+    if (blocks_[k] != &block) {
+        block = *blocks_[k];
+        blocks_[k] = &block;
+    }
     block.at(Index(row)).at(Index(column)) = text;
 }
 

@@ -16,6 +16,13 @@ namespace dualcut {
 class BlockSlots : public TWindowSlots {
 public:
     BlockSlots(CellBlock adjacency, CellBlock weights, std::string p, char32_t separator);
+    // Reads the blocks where they are, which must outlive the slots; a block is copied only
+    // when the run writes one of its cells (a blank one), so the caller's blocks never change.
+    BlockSlots(const CellBlock* adjacency, const CellBlock* weights, std::string p,
+               char32_t separator);
+    // The blocks read may be the slots' own.
+    BlockSlots(const BlockSlots&) = delete;
+    BlockSlots& operator=(const BlockSlots&) = delete;
 
     std::string CellText(Grid grid, int row, int column) const override;
     bool CellIsEmpty(Grid grid, int row, int column) const override;
@@ -25,23 +32,26 @@ public:
     char32_t DecimalSeparator() const override { return separator_; }
 
     const std::string& Result(ResultSlot slot) const;
-    int Order() const { return static_cast<int>(adjacency_.size()); }
+    int Order() const { return static_cast<int>(blocks_[0]->size()); }
 
 private:
+    static std::size_t Which(Grid grid) { return grid == Grid::Adjacency ? 0 : 1; }
+
     // The run reads every cell several times: a square pair of blocks is indexed without
     // measuring the rows again; any other cell goes through the checked lookup.
     const std::string& Cell(Grid grid, int row, int column) const {
-        const CellBlock& block = grid == Grid::Adjacency ? adjacency_ : weights_;
+        const CellBlock& block = *blocks_[Which(grid)];
         const auto i = static_cast<std::size_t>(row - 1);
         const auto j = static_cast<std::size_t>(column - 1);
         if (i < square_ && j < square_) return block[i][j];
         return block.at(i).at(j);
     }
 
-    std::size_t square_ = 0;  // the order of both blocks when every row has that many cells
+    void MeasureSquare();
 
-    CellBlock adjacency_;
-    CellBlock weights_;
+    std::array<CellBlock, 2> owned_;
+    std::array<const CellBlock*, 2> blocks_;  // by Which: owned_'s or the caller's
+    std::size_t square_ = 0;  // the order of both blocks when every row has that many cells
     std::string p_;
     char32_t separator_;
     std::array<std::string, 5> results_;

@@ -41,10 +41,10 @@ EstimateOutcome Estimate(DualMatrices matrices, std::string p, char32_t separato
     return outcome;
 }
 
-std::vector<EstimateOutcome> EstimateEach(DualMatrices matrices,
+std::vector<EstimateOutcome> EstimateEach(const DualMatrices& matrices,
                                           const std::vector<std::string>& p_texts,
                                           char32_t separator) {
-    BlockSlots slots(std::move(matrices.adjacency), std::move(matrices.weights), {}, separator);
+    BlockSlots slots(&matrices.adjacency, &matrices.weights, {}, separator);
     std::vector<EstimateOutcome> outcomes(p_texts.size());
     const std::lock_guard<std::mutex> lock(StoreInUse());
     SharedOrder = slots.Order();

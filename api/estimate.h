@@ -33,8 +33,8 @@ struct EstimateOutcome {
 EstimateOutcome Estimate(DualMatrices matrices, std::string p, char32_t separator);
 
 // The same at each of p_texts, as one run per p would give; D and C, which do not depend on p,
-// are found once.
-std::vector<EstimateOutcome> EstimateEach(DualMatrices matrices,
+// are found once. The matrices are read where they are and left as they are.
+std::vector<EstimateOutcome> EstimateEach(const DualMatrices& matrices,
                                           const std::vector<std::string>& p_texts,
                                           char32_t separator);
 

@@ -18,6 +18,21 @@ if(DUALCUT_HARDENING AND NOT DUALCUT_SANITIZE AND NOT DUALCUT_FUZZ)
   add_link_options(LINKER:-z,relro LINKER:-z,now)
 endif()
 
+# Loading and relocating libstdc++ took 1.9 M of the 3 M instructions of `dualcut-cli
+# --version`, and a check of a small network costs little more than that: the command line
+# carries its own copy, and double-conversion's, which would load libstdc++ in turn. The
+# window loads Qt and with it the shared run time anyway. libgcc_s stays shared, so that one
+# unwinder serves the C++ libraries opened on first use (Boost.Graph's DOT parser) as well.
+set(dualcut_static_runtime OFF)
+if(DUALCUT_STATIC_RUNTIME AND NOT DUALCUT_SANITIZE AND NOT DUALCUT_FUZZ)
+  find_library(DUALCUT_DOUBLE_CONVERSION_ARCHIVE libdouble-conversion.a)
+  if(DUALCUT_DOUBLE_CONVERSION_ARCHIVE)
+    set(dualcut_static_runtime ON)
+  else()
+    message(STATUS "libdouble-conversion.a not found: dualcut-cli loads the shared run time")
+  endif()
+endif()
+
 # __FILE__ names sources relative to the checkout, so the stripped program is the same
 # wherever it was built; debug information keeps full paths for debuggers.
 add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)

@@ -40,6 +40,8 @@ FailureGraph DualFromMatrices(std::size_t n, std::span<const int> adjacency,
         for (std::size_t j = 0; j < n; ++j) {
             const int a = adjacency[i * n + j];
             const double w = weights[i * n + j];
+            // Most cells of a dual are empty both ways, and such a cell passes every check.
+            if (a == 0 && w == 0 && adjacency[j * n + i] == 0 && weights[j * n + i] == 0) continue;
             if (i == j && a != 0)
                 throw InvalidDual(Cell("adjacency", i, j) + " is " + Number(a) +
                                   ": the diagonal must be 0 (a dual edge cannot be a loop)");

@@ -182,6 +182,26 @@ TEST(Api, EstimateEachIsOneEstimatePerP) {
     other.join();
 }
 
+// The sweep reads the caller's matrices in place: blank cells read as 0 there too, in a copy,
+// and the caller's texts stay blank.
+TEST(Api, EstimateEachFillsBlankCellsInItsOwnCopy) {
+    DualMatrices matrices = MatricesOf(planar::DualOf(ReadNetwork(kGrid)), U'.');
+    for (CellBlock* block : {&matrices.adjacency, &matrices.weights})
+        for (std::size_t i = 0; i < block->size(); ++i)
+            for (std::size_t j = 0; j < block->size(); ++j)
+                if ((*block)[i][j] == "0" && (i + j) % 2 == 0) (*block)[i][j].clear();
+    const DualMatrices blank = matrices;
+    const std::vector<EstimateOutcome> each = EstimateEach(matrices, {"0.001"}, U'.');
+    EXPECT_EQ(matrices.adjacency, blank.adjacency);
+    EXPECT_EQ(matrices.weights, blank.weights);
+    const EstimateOutcome filled =
+        Estimate(MatricesOf(planar::DualOf(ReadNetwork(kGrid)), U'.'), "0.001", U'.');
+    ASSERT_EQ(each.size(), 1U);
+    EXPECT_EQ(each[0].results, filled.results);
+    EXPECT_EQ(each[0].error, filled.error);
+    EXPECT_EQ(each[0].Result(ResultSlot::D), "2");
+}
+
 TEST(Api, CheckReportsNotesAndThePolynomial) {
     // A triangle with a pendant edge: a bridge, so the network's own edges are used.
     const planar::Network network = NetworkFromEdges({{"a", "b", {}, {}, {}},

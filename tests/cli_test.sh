@@ -179,13 +179,14 @@ else
     check -p 0.1 --plot "$dir/q.png" "$dir/tri.tsv" "$dir/tri.tsv"
 fi
 
-# Qt is loaded for a picture only. The loader lists every library a process opens; the picture
-# program's list comes out with dualcut-cli's messages, and naming Qt shows the listing works.
+# Qt is loaded for a picture only. The loader lists every library a process opens (the C
+# library at least, whether or not the C++ run time is linked in); the picture program's list
+# comes out with dualcut-cli's messages, and naming Qt shows the listing works.
 libraries() { LD_DEBUG=libs "$cli" "$@" 2>&1 >/dev/null | grep -o 'file=[^ ]*' | sort -u; }
 for command in "--version" "estimate -p 0.1 $dir/tri.tsv $dir/tri.tsv" "dual $dir/grid.txt" \
   "check -p 0.1 $dir/tri.tsv $dir/tri.tsv" "check -p 0.1 --network $dir/grid.txt --format json"; do
   loaded="$(libraries $command)"
-  grep -q 'libstdc++' <<<"$loaded" && ! grep -q 'libQt' <<<"$loaded" &&
+  grep -q 'libc\.so' <<<"$loaded" && ! grep -q 'libQt' <<<"$loaded" &&
     echo "ok - no Qt for '${command%% *}'" ||
     { echo "not ok - '$command' loads:"; echo "$loaded"; failures=$((failures + 1)); }
 done

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The floor for dualcut-cli's start-up: a hello-world that loads the same shared libraries
-// (the C++ run time, the maths library and double-conversion; igraph and Boost.Graph's library
-// are opened only when a GML file or a DOT file beyond the plain subset is read) and prints one
-// line with them.
+// The floor for dualcut-cli's start-up: a hello-world linked as it is (the C++ run time and
+// double-conversion linked in or loaded, as DUALCUT_STATIC_RUNTIME says, and the maths library;
+// igraph and Boost.Graph's library are opened only when a GML file or a DOT file beyond the
+// plain subset is read) that prints one line with them.
 // tools/startup_benchmark.sh runs the two side by side.
 #include <double-conversion/double-conversion.h>
 
