@@ -45,10 +45,6 @@ std::string BlockSlots::CellText(Grid grid, int row, int column) const {
     return Cell(grid, row, column);
 }
 
-bool BlockSlots::CellIsEmpty(Grid grid, int row, int column) const {
-    return Cell(grid, row, column).empty();
-}
-
 void BlockSlots::SetCellText(Grid grid, int row, int column, const std::string& text) {
     const std::size_t k = Which(grid);
     CellBlock& block = owned_[k];

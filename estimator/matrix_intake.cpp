@@ -9,9 +9,10 @@
 namespace dualcut {
 
 void ReadAdjacency(const TWindowSlots& slots, int n, IntMatrix& read) {
+    CellReader cell(slots);
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j)
-            read[i][j] = TextToInt(slots.CellText(Grid::Adjacency, i, j));
+            read[i][j] = TextToInt(cell(Grid::Adjacency, i, j));
     }
 }
 
@@ -24,9 +25,10 @@ void TakeAdjacency(const IntMatrix& read, int n) {
 
 void TakeWeights(const TWindowSlots& slots, int n) {
     const char32_t separator = slots.DecimalSeparator();
+    CellReader cell(slots);
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {
-            MatW[i][j] = StoreDouble(TextToReal(slots.CellText(Grid::Weights, i, j), separator));
+            MatW[i][j] = StoreDouble(TextToReal(cell(Grid::Weights, i, j), separator));
         }
     }
 }

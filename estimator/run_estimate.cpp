@@ -25,10 +25,11 @@ void ClearResults(TWindowSlots& slots) {
 }
 
 void FillBlankCells(TWindowSlots& slots, int n) {
+    CellReader cell(slots);
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {
             for (Grid grid : {Grid::Adjacency, Grid::Weights}) {
-                if (slots.CellIsEmpty(grid, i, j)) slots.SetCellText(grid, i, j, "0");
+                if (cell(grid, i, j).empty()) slots.SetCellText(grid, i, j, "0");
             }
         }
     }
@@ -36,9 +37,10 @@ void FillBlankCells(TWindowSlots& slots, int n) {
 
 // Loops at a vertex must cancel out: a dual graph has none, so a nonzero sum is a typing error.
 void CheckDiagonal(const TWindowSlots& slots, int n) {
+    CellReader cell(slots);
     std::int32_t sum = 0;
     for (int i = 1; i <= n; ++i)
-        sum = AddWrap(sum, TextToInt(slots.CellText(Grid::Adjacency, i, i)));
+        sum = AddWrap(sum, TextToInt(cell(Grid::Adjacency, i, i)));
     if (sum != 0) throw Error(kDiagonalSumMessage);
 }
 
@@ -71,8 +73,8 @@ public:
     std::string CellText(Grid grid, int row, int column) const override {
         return slots_.CellText(grid, row, column);
     }
-    bool CellIsEmpty(Grid grid, int row, int column) const override {
-        return slots_.CellIsEmpty(grid, row, column);
+    const std::string* HeldCellText(Grid grid, int row, int column) const override {
+        return slots_.HeldCellText(grid, row, column);
     }
     void SetCellText(Grid /*grid*/, int /*row*/, int /*column*/,
                      const std::string& /*text*/) override {

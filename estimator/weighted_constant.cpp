@@ -27,11 +27,12 @@ void ShowConstant(TWindowSlots& slots, double c) {
 // Pairs of parallel edges between i and j, each pair weighted by W(i,j)·W(j,i). With unit
 // weights on a symmetric multigraph, C equals the number of such pairs.
 double PairConstant(TWindowSlots& slots, int n) {
+    CellReader cell(slots);
     double sum = 0;
     for (int i = 1; i <= n; ++i) {
         for (int j = i + 1; j <= n; ++j) {
-            const std::int32_t aij = TextToInt(slots.CellText(Grid::Adjacency, i, j));
-            const std::int32_t aji = TextToInt(slots.CellText(Grid::Adjacency, j, i));
+            const std::int32_t aij = TextToInt(cell(Grid::Adjacency, i, j));
+            const std::int32_t aji = TextToInt(cell(Grid::Adjacency, j, i));
             const std::int32_t pairs =
                 AddWrap(MulWrap(aij, SubWrap(aij, 1)), MulWrap(aji, SubWrap(aji, 1)));
             const Extended term = (static_cast<Extended>(pairs) / 2 * MatW[i][j]) * MatW[j][i];

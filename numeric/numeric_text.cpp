@@ -294,12 +294,12 @@ std::string RealToText(double value, char32_t separator) {
 
 }  // namespace general
 
-std::int32_t TextToInt(std::string_view text) {
+std::int32_t detail::TextToIntOutOfLine(std::string_view text) {
     if (const auto value = ShortDigitsToInt(text)) return *value;
     return general::TextToInt(text);
 }
 
-Extended TextToReal(std::string_view text, char32_t separator) {
+Extended detail::TextToRealOutOfLine(std::string_view text, char32_t separator) {
     // The same digits through uint64 as the general path's short integers; no separator can
     // stand among them, since the digits before one are taken first.
     if (!text.empty() && text.size() <= 18 && std::all_of(text.begin(), text.end(), IsDigit)) {

@@ -17,13 +17,13 @@ namespace dualcut {
 // the int32 range or a hexadecimal 32-bit pattern (prefix "$", "x", "X", "0x" or "0X", at most
 // eight significant digits). Nothing may follow the last digit.
 // Throws ConversionError "'<text>' is not a valid integer value".
-std::int32_t TextToInt(std::string_view text);
+inline std::int32_t TextToInt(std::string_view text);
 
 // Real at extended precision, correctly rounded. Leading and trailing U+0020 spaces, one
 // optional sign, digits with at most one `separator`, optional exponent. Magnitudes beyond
 // the extended range fail; values below it underflow and are accepted.
 // Throws ConversionError "'<text>' is not a valid floating point value".
-Extended TextToReal(std::string_view text, char32_t separator);
+inline Extended TextToReal(std::string_view text, char32_t separator);
 
 // Plain decimal, "-" for negatives.
 std::string IntToText(std::int32_t value);
@@ -46,5 +46,28 @@ char32_t SeparatorFrom(std::string_view localeDecimalPoint);
 // The separator in UTF-8; "." for a value that is no Unicode character (a surrogate, or
 // beyond U+10FFFF).
 std::string SeparatorText(char32_t separator);
+
+namespace detail {
+
+std::int32_t TextToIntOutOfLine(std::string_view text);
+Extended TextToRealOutOfLine(std::string_view text, char32_t separator);
+
+// The conversions below, but for a lone digit: most cells of a matrix are one, and are read
+// where the run reads them, without a call.
+inline bool IsLoneDigit(std::string_view text) {
+    return text.size() == 1 && text[0] >= '0' && text[0] <= '9';
+}
+
+}  // namespace detail
+
+inline std::int32_t TextToInt(std::string_view text) {
+    if (detail::IsLoneDigit(text)) return text[0] - '0';
+    return detail::TextToIntOutOfLine(text);
+}
+
+inline Extended TextToReal(std::string_view text, char32_t separator) {
+    if (detail::IsLoneDigit(text)) return static_cast<Extended>(text[0] - '0');
+    return detail::TextToRealOutOfLine(text, separator);
+}
 
 }  // namespace dualcut

@@ -27,8 +27,8 @@ public:
     std::string CellText(Grid grid, int row, int column) const override {
         return cells[Index(grid)][Offset(row, column)];
     }
-    bool CellIsEmpty(Grid grid, int row, int column) const override {
-        return cells[Index(grid)][Offset(row, column)].empty();
+    const std::string* HeldCellText(Grid grid, int row, int column) const override {
+        return &cells[Index(grid)][Offset(row, column)];
     }
     void SetCellText(Grid grid, int row, int column, const std::string& text) override {
         cells[Index(grid)][Offset(row, column)] = text;
