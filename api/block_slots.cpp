@@ -45,6 +45,12 @@ std::string BlockSlots::CellText(Grid grid, int row, int column) const {
     return Cell(grid, row, column);
 }
 
+const std::string* BlockSlots::HeldRow(Grid grid, int row, int columns) const {
+    const auto i = static_cast<std::size_t>(row - 1);
+    if (i >= square_ || columns < 0 || static_cast<std::size_t>(columns) > square_) return nullptr;
+    return (*blocks_[Which(grid)])[i].data();
+}
+
 void BlockSlots::SetCellText(Grid grid, int row, int column, const std::string& text) {
     const std::size_t k = Which(grid);
     CellBlock& block = owned_[k];

@@ -25,9 +25,7 @@ public:
     BlockSlots& operator=(const BlockSlots&) = delete;
 
     std::string CellText(Grid grid, int row, int column) const override;
-    const std::string* HeldCellText(Grid grid, int row, int column) const override {
-        return &Cell(grid, row, column);
-    }
+    const std::string* HeldRow(Grid grid, int row, int columns) const override;
     void SetCellText(Grid grid, int row, int column, const std::string& text) override;
     std::string PText() const override { return p_; }
     void SetResult(ResultSlot slot, const std::string& text) override;

@@ -9,7 +9,7 @@
 namespace dualcut {
 
 void ReadAdjacency(const TWindowSlots& slots, int n, IntMatrix& read) {
-    CellReader cell(slots);
+    CellReader cell(slots, n);
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j)
             read[i][j] = TextToInt(cell(Grid::Adjacency, i, j));
@@ -25,7 +25,7 @@ void TakeAdjacency(const IntMatrix& read, int n) {
 
 void TakeWeights(const TWindowSlots& slots, int n) {
     const char32_t separator = slots.DecimalSeparator();
-    CellReader cell(slots);
+    CellReader cell(slots, n);
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {
             MatW[i][j] = StoreDouble(TextToReal(cell(Grid::Weights, i, j), separator));

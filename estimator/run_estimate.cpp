@@ -25,11 +25,13 @@ void ClearResults(TWindowSlots& slots) {
 }
 
 void FillBlankCells(TWindowSlots& slots, int n) {
-    CellReader cell(slots);
+    CellReader cell(slots, n);
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {
             for (Grid grid : {Grid::Adjacency, Grid::Weights}) {
-                if (cell(grid, i, j).empty()) slots.SetCellText(grid, i, j, "0");
+                if (!cell(grid, i, j).empty()) continue;
+                slots.SetCellText(grid, i, j, "0");
+                cell.Forget();
             }
         }
     }
@@ -37,7 +39,7 @@ void FillBlankCells(TWindowSlots& slots, int n) {
 
 // Loops at a vertex must cancel out: a dual graph has none, so a nonzero sum is a typing error.
 void CheckDiagonal(const TWindowSlots& slots, int n) {
-    CellReader cell(slots);
+    CellReader cell(slots, n);
     std::int32_t sum = 0;
     for (int i = 1; i <= n; ++i)
         sum = AddWrap(sum, TextToInt(cell(Grid::Adjacency, i, i)));
@@ -73,8 +75,8 @@ public:
     std::string CellText(Grid grid, int row, int column) const override {
         return slots_.CellText(grid, row, column);
     }
-    const std::string* HeldCellText(Grid grid, int row, int column) const override {
-        return slots_.HeldCellText(grid, row, column);
+    const std::string* HeldRow(Grid grid, int row, int columns) const override {
+        return slots_.HeldRow(grid, row, columns);
     }
     void SetCellText(Grid /*grid*/, int /*row*/, int /*column*/,
                      const std::string& /*text*/) override {

@@ -27,7 +27,7 @@ void ShowConstant(TWindowSlots& slots, double c) {
 // Pairs of parallel edges between i and j, each pair weighted by W(i,j)·W(j,i). With unit
 // weights on a symmetric multigraph, C equals the number of such pairs.
 double PairConstant(TWindowSlots& slots, int n) {
-    CellReader cell(slots);
+    CellReader cell(slots, n);
     double sum = 0;
     for (int i = 1; i <= n; ++i) {
         for (int j = i + 1; j <= n; ++j) {

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,10 @@ public:
 
     // Text of a grid cell; an empty cell reads as the empty text.
     virtual std::string CellText(Grid grid, int row, int column) const = 0;
-    // The text of a cell where the slots hold it as it is, valid until a cell text is set;
-    // nullptr where they do not (the window's cells are Qt's), and CellText gives it.
-    virtual const std::string* HeldCellText(Grid /*grid*/, int /*row*/, int /*column*/) const {
+    // Where the slots hold the texts of a row's columns 1..columns side by side, the first of
+    // them, valid until a cell text is set; nullptr where they do not (the window's cells are
+    // Qt's), and CellText gives each.
+    virtual const std::string* HeldRow(Grid /*grid*/, int /*row*/, int /*columns*/) const {
         return nullptr;
     }
     virtual void SetCellText(Grid grid, int row, int column, const std::string& text) = 0;
@@ -35,21 +37,33 @@ public:
     virtual char32_t DecimalSeparator() const = 0;
 };
 
-// Reads cell texts through the slots: the held text where there is one, else a copy. The run
-// reads 20 000 cells on a full grid, mostly "0", where the copies cost more than the reading.
+// Reads the cells of columns 1..columns through the slots: from the held row where there is
+// one, else a copy. The run reads 40 000 cells on full grids, mostly "0", where a copy and a
+// call for each cost more than the reading.
 class CellReader {
 public:
-    explicit CellReader(const TWindowSlots& texts) : slots_(texts) {}
+    CellReader(const TWindowSlots& texts, int columns) : slots_(texts), columns_(columns) {}
 
     // Valid until the next call or until a cell text is set.
     std::string_view operator()(Grid grid, int row, int column) {
-        if (const std::string* held = slots_.HeldCellText(grid, row, column)) return *held;
+        const auto g = static_cast<std::size_t>(grid == Grid::Adjacency ? 0 : 1);
+        if (row != row_[g]) {
+            row_[g] = row;
+            held_[g] = slots_.HeldRow(grid, row, columns_);
+        }
+        if (held_[g] != nullptr) return held_[g][column - 1];
         copy_ = slots_.CellText(grid, row, column);
         return copy_;
     }
 
+    // After a cell text is set: the held rows may have moved.
+    void Forget() { row_[0] = row_[1] = 0; }
+
 private:
     const TWindowSlots& slots_;
+    int columns_;
+    int row_[2] = {0, 0};  // rows count from 1
+    const std::string* held_[2] = {nullptr, nullptr};
     std::string copy_;
 };
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <deque>
 #include <limits>
-#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -79,9 +78,12 @@ FailureGraph DualFromMatrices(std::size_t n, std::span<const int> adjacency,
 }
 
 int ShortestCycle(const FailureGraph& graph) {
-    std::map<std::pair<std::size_t, std::size_t>, int> multiplicity;
+    std::vector<std::pair<std::size_t, std::size_t>> ends;
+    ends.reserve(graph.edges.size());
     for (const FailureEdge& e : graph.edges)
-        if (++multiplicity[std::minmax(e.u, e.v)] > 1) return 2;
+        ends.push_back(std::minmax(e.u, e.v));
+    std::sort(ends.begin(), ends.end());
+    if (std::adjacent_find(ends.begin(), ends.end()) != ends.end()) return 2;
     std::vector<std::vector<std::size_t>> neighbours(graph.vertices);
     for (const FailureEdge& e : graph.edges) {
         neighbours[e.u].push_back(e.v);
@@ -91,9 +93,12 @@ int ShortestCycle(const FailureGraph& graph) {
     // d(u) + d(v) + 1, and from a vertex on a shortest cycle that walk is the cycle itself.
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
     int best = std::numeric_limits<int>::max();
+    // Parallel edges were found above, so only a loop is shorter than a triangle.
+    const bool loops = std::any_of(graph.edges.begin(), graph.edges.end(),
+                                   [](const FailureEdge& e) { return e.u == e.v; });
     std::vector<int> depth(graph.vertices);
     std::vector<std::size_t> parent(graph.vertices);
-    for (std::size_t root = 0; root < graph.vertices; ++root) {
+    for (std::size_t root = 0; root < graph.vertices && (best > 3 || loops); ++root) {
         std::fill(depth.begin(), depth.end(), -1);
         depth[root] = 0;
         parent[root] = kNone;

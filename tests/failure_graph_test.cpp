@@ -95,6 +95,8 @@ TEST(ShortestCycle, FindsGirth) {
     EXPECT_EQ(ShortestCycle({4, {{0, 1}, {1, 2}, {1, 3}}}), 0);
     // The dual of a grid: corner faces meet the outer face twice.
     EXPECT_EQ(ShortestCycle(DualOf(Grid(5, 5))), 2);
+    // A loop is shorter than the triangle found first, wherever it lies.
+    EXPECT_EQ(ShortestCycle({5, {{0, 1}, {1, 2}, {2, 0}, {3, 4}, {4, 4}}}), 1);
 }
 
 TEST(PlanarDual, GivesFacesAndTheNetworkBack) {

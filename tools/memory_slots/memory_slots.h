@@ -27,8 +27,9 @@ public:
     std::string CellText(Grid grid, int row, int column) const override {
         return cells[Index(grid)][Offset(row, column)];
     }
-    const std::string* HeldCellText(Grid grid, int row, int column) const override {
-        return &cells[Index(grid)][Offset(row, column)];
+    const std::string* HeldRow(Grid grid, int row, int columns) const override {
+        if (row < 0 || row >= kSide || columns < 0 || columns >= kSide) return nullptr;
+        return &cells[Index(grid)][Offset(row, 1)];
     }
     void SetCellText(Grid grid, int row, int column, const std::string& text) override {
         cells[Index(grid)][Offset(row, column)] = text;
