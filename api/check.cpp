@@ -58,17 +58,16 @@ FailureGraph DualOf(const DualMatrices& matrices, const std::vector<double>& ps,
     }
 }
 
-// From a network, its dual's weights as read, not through the grids' 15-digit texts.
+// From a network, its dual's weights as read, not through the grids' 15-digit texts. A
+// network's dual joins distinct faces, one bundle a pair, so its cells are taken as they are.
 FailureGraph DualOf(const planar::DualGraph& graph, const std::vector<double>& ps) {
-    const std::size_t n = graph.order;
-    std::vector<int> a(n * n);
-    std::vector<double> w(n * n);
-    for (const planar::DualGraph::Bundle& bundle : graph.bundles) {
-        a[bundle.a * n + bundle.b] = a[bundle.b * n + bundle.a] = bundle.multiplicity;
-        w[bundle.a * n + bundle.b] = w[bundle.b * n + bundle.a] = bundle.weight;
-    }
+    std::vector<DualCell> cells;
+    cells.reserve(graph.bundles.size());
+    for (const planar::DualGraph::Bundle& bundle : graph.bundles)
+        cells.push_back({std::min(bundle.a, bundle.b), std::max(bundle.a, bundle.b),
+                         bundle.multiplicity, bundle.weight});
     try {
-        return DualFromMatrices(n, a, w, ps);
+        return DualFromCells(graph.order, std::move(cells), ps);
     } catch (const InvalidDual& e) {
         throw Refusal(e.what());
     }

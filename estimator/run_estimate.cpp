@@ -26,13 +26,15 @@ void ClearResults(TWindowSlots& slots) {
 
 void FillBlankCells(TWindowSlots& slots, int n) {
     CellReader cell(slots, n);
+    const auto fill = [&](Grid grid, int i, int j) {
+        if (!cell(grid, i, j).empty()) return;
+        slots.SetCellText(grid, i, j, "0");
+        cell.Forget();
+    };
     for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= n; ++j) {
-            for (Grid grid : {Grid::Adjacency, Grid::Weights}) {
-                if (!cell(grid, i, j).empty()) continue;
-                slots.SetCellText(grid, i, j, "0");
-                cell.Forget();
-            }
+            fill(Grid::Adjacency, i, j);
+            fill(Grid::Weights, i, j);
         }
     }
 }

@@ -77,6 +77,47 @@ FailureGraph DualFromMatrices(std::size_t n, std::span<const int> adjacency,
     return graph;
 }
 
+FailureGraph DualFromCells(std::size_t n, std::vector<DualCell> cells, std::span<const double> ps) {
+    // Row order meets each cell before its mirror image, and the cells in (i, j) order.
+    std::sort(cells.begin(), cells.end(), [](const DualCell& a, const DualCell& b) {
+        return std::pair(a.i, a.j) < std::pair(b.i, b.j);
+    });
+    FailureGraph graph;
+    graph.vertices = n;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const auto [i, j, a, w] = cells[k];
+        if (i > j || j >= n)
+            throw std::invalid_argument("DualFromCells: a cell is below the diagonal");
+        if (k > 0 && cells[k - 1].i == i && cells[k - 1].j == j)
+            throw std::invalid_argument("DualFromCells: two cells of the same pair");
+        // The checks of DualFromMatrices that a cell and its equal mirror image can fail.
+        if (i == j && a != 0)
+            throw InvalidDual(Cell("adjacency", i, j) + " is " + Number(a) +
+                              ": the diagonal must be 0 (a dual edge cannot be a loop)");
+        if (a < 0)
+            throw InvalidDual(Cell("adjacency", i, j) + " is " + Number(a) +
+                              ": an edge count cannot be negative");
+        if (!std::isfinite(w))
+            throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) +
+                              ": a weight must be a finite number");
+        if (i == j && w != 0)
+            throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) +
+                              ": the diagonal must be 0");
+        if (a == 0) continue;
+        for (double p : ps) {
+            const double q = w * p;
+            if (!(q >= 0 && q <= 1))
+                throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) +
+                                  ": the failure probability weight·p = " + Number(q) +
+                                  " at p = " + Number(p) + " is outside [0, 1]");
+        }
+        if (w != 0)
+            for (int copy = 0; copy < a; ++copy)
+                graph.edges.push_back({i, j, w});
+    }
+    return graph;
+}
+
 int ShortestCycle(const FailureGraph& graph) {
     std::vector<std::pair<std::size_t, std::size_t>> ends;
     ends.reserve(graph.edges.size());

@@ -37,6 +37,20 @@ public:
 FailureGraph DualFromMatrices(std::size_t n, std::span<const int> adjacency,
                               std::span<const double> weights, std::span<const double> ps);
 
+// One pair of faces of a dual: `count` parallel edges between i ≤ j, each of weight `weight`.
+struct DualCell {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    int count = 0;
+    double weight = 0;
+};
+
+// DualFromMatrices on the symmetric matrices that hold each cell and its mirror image and zeros
+// elsewhere, without their n × n cells: the same graph, or the same refusal. A network's dual
+// has about three cells a row. Throws std::invalid_argument for a cell below the diagonal or
+// beyond n, or two cells of the same pair.
+FailureGraph DualFromCells(std::size_t n, std::vector<DualCell> cells, std::span<const double> ps);
+
 // Length of the shortest cycle (a pair of parallel edges is a cycle of length 2), or 0 when the
 // graph is a forest.
 int ShortestCycle(const FailureGraph& graph);

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <random>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -85,6 +92,62 @@ TEST(DualFromMatrices, BuildsParallelEdgesAndLeavesOutWhatNeverFails) {
         EXPECT_EQ(e.weight, 2);
     }
     EXPECT_EQ(ShortestCycle(g), 2);
+}
+
+// The graph or the refusal, written out with each weight's bits.
+template <typename Build>
+std::string DualOutcome(Build build) {
+    try {
+        const FailureGraph g = build();
+        std::ostringstream out;
+        out << g.vertices << ':';
+        for (const FailureEdge& e : g.edges) {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &e.weight, sizeof bits);
+            out << ' ' << e.u << '-' << e.v << '/' << bits;
+        }
+        return out.str();
+    } catch (const InvalidDual& e) {
+        return std::string("refused: ") + e.what();
+    }
+}
+
+TEST(DualFromCells, GivesWhatTheMatricesGive) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const int counts[] = {1, 1, 2, 3, 0, -1};
+    const double weights[] = {1, 1, 0.25, 2.5, 0, -0.0, 30, -1, inf, nan, 1e-300};
+    const std::vector<std::vector<double>> p_sets = {{}, {0.01}, {0.01, 0.1}, {0.5, 0}};
+    std::mt19937 random(7);
+    std::size_t refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t n = 1 + random() % 6;
+        std::vector<int> a(n * n, 0);
+        std::vector<double> w(n * n, 0);
+        std::vector<DualCell> cells;
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i; j < n; ++j) {
+                // Diagonal cells are rare, as in a dual; most pairs are empty.
+                if (random() % (i == j ? 40 : 3) != 0) continue;
+                const DualCell cell{i, j, counts[random() % std::size(counts)],
+                                    weights[random() % std::size(weights)]};
+                cells.push_back(cell);
+                a[i * n + j] = a[j * n + i] = cell.count;
+                w[i * n + j] = w[j * n + i] = cell.weight;
+            }
+        std::shuffle(cells.begin(), cells.end(), random);
+        const std::vector<double>& ps = p_sets[random() % p_sets.size()];
+        const std::string dense = DualOutcome([&] { return DualFromMatrices(n, a, w, ps); });
+        ASSERT_EQ(DualOutcome([&] { return DualFromCells(n, cells, ps); }), dense)
+            << "round " << round;
+        refused += dense.starts_with("refused") ? 1 : 0;
+    }
+    // Both sides of the comparison were exercised.
+    EXPECT_GT(refused, 300U);
+    EXPECT_LT(refused, 2700U);
+    EXPECT_THROW(DualFromCells(3, {{2, 1, 1, 1}}, {}), std::invalid_argument);
+    EXPECT_THROW(DualFromCells(3, {{0, 3, 1, 1}}, {}), std::invalid_argument);
+    EXPECT_THROW(DualFromCells(3, {{0, 1, 1, 1}, {0, 1, 1, 1}}, {}), std::invalid_argument);
 }
 
 TEST(ShortestCycle, FindsGirth) {
