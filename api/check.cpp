@@ -207,7 +207,8 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
 
     // D and C do not depend on p: one run for all p.
     const std::vector<EstimateOutcome> outcomes =
-        EstimateEach(matrices, settings.p_texts, settings.separator);
+        network ? EstimateEach(network->dual, settings.p_texts, settings.separator)
+                : EstimateEach(matrices, settings.p_texts, settings.separator);
     for (std::size_t k = 0; k < rows.size(); ++k) {
         CheckRow& row = rows[k];
         const EstimateOutcome& outcome = outcomes[k];
@@ -351,7 +352,9 @@ CheckReport Check(planar::Network network, const CheckSettings& settings) {
         throw Refusal(e.what());
     }
     if (settings.time) throw Refusal("--time: no edge of the network has a failure rate");
-    const DualMatrices matrices = MatricesOf(networkDual.dual, settings.separator);
+    // The run reads the dual's texts from the dual itself, and the polynomial takes the
+    // network's edges: neither needs the texts made.
+    const DualMatrices matrices;
     report.rows = RunCheck(matrices, settings, note, &networkDual);
     if (settings.polynomial)
         report.polynomial =

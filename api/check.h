@@ -98,9 +98,9 @@ CheckReport Check(const DualMatrices& matrices, const CheckSettings& settings);
 
 // The window's calculation and Q at every p: exactly while the states fit in settings.memory,
 // otherwise by Monte Carlo, which `note` is told about. Throws Refusal, naming the first
-// offending cell, for matrices that are no dual with failure probabilities in [0, 1]; when the
-// matrices were derived from `network`, an edge whose weight·p is outside [0, 1] is named by its
-// line there instead.
+// offending cell, for matrices that are no dual with failure probabilities in [0, 1]. With
+// `network`, both read its dual, whose texts MatricesOf would give (`matrices` are not read,
+// and may be empty), and an edge whose weight·p is outside [0, 1] is named by its line there.
 std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings& settings,
                                const std::function<void(const std::string&)>& note,
                                const planar::NetworkDual* network = nullptr);

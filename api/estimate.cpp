@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "block_slots.h"
+#include "dual_slots.h"
 #include "error.h"
 #include "matrix_store.h"
 #include "numeric_text.h"
@@ -19,6 +20,20 @@ namespace {
 std::mutex& StoreInUse() {
     static std::mutex mutex;
     return mutex;
+}
+
+// One run of the window's calculation for every p, the store held throughout.
+template <typename Slots>
+std::vector<EstimateOutcome> EachP(Slots& slots, const std::vector<std::string>& p_texts) {
+    std::vector<EstimateOutcome> outcomes(p_texts.size());
+    const std::lock_guard<std::mutex> lock(StoreInUse());
+    SharedOrder = slots.Order();
+    RunEstimateForEach(slots, p_texts, [&](std::size_t k, const std::optional<std::string>& error) {
+        for (std::size_t slot = 0; slot < outcomes[k].results.size(); ++slot)
+            outcomes[k].results[slot] = slots.Result(static_cast<ResultSlot>(slot));
+        outcomes[k].error = error;
+    });
+    return outcomes;
 }
 
 }  // namespace
@@ -45,15 +60,14 @@ std::vector<EstimateOutcome> EstimateEach(const DualMatrices& matrices,
                                           const std::vector<std::string>& p_texts,
                                           char32_t separator) {
     BlockSlots slots(&matrices.adjacency, &matrices.weights, {}, separator);
-    std::vector<EstimateOutcome> outcomes(p_texts.size());
-    const std::lock_guard<std::mutex> lock(StoreInUse());
-    SharedOrder = slots.Order();
-    RunEstimateForEach(slots, p_texts, [&](std::size_t k, const std::optional<std::string>& error) {
-        for (std::size_t slot = 0; slot < outcomes[k].results.size(); ++slot)
-            outcomes[k].results[slot] = slots.Result(static_cast<ResultSlot>(slot));
-        outcomes[k].error = error;
-    });
-    return outcomes;
+    return EachP(slots, p_texts);
+}
+
+std::vector<EstimateOutcome> EstimateEach(const planar::DualGraph& dual,
+                                          const std::vector<std::string>& p_texts,
+                                          char32_t separator) {
+    DualSlots slots(dual, separator);
+    return EachP(slots, p_texts);
 }
 
 EstimateOutcome Estimate(std::size_t order, std::span<const int> adjacency,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cell_block.h"
+#include "dual_graph.h"
 #include "window_slots.h"
 
 // The window's calculation from matrices held in memory, without a window.
@@ -35,6 +36,11 @@ EstimateOutcome Estimate(DualMatrices matrices, std::string p, char32_t separato
 // The same at each of p_texts, as one run per p would give; D and C, which do not depend on p,
 // are found once. The matrices are read where they are and left as they are.
 std::vector<EstimateOutcome> EstimateEach(const DualMatrices& matrices,
+                                          const std::vector<std::string>& p_texts,
+                                          char32_t separator);
+
+// The same on the texts MatricesOf(dual, separator) gives, read from the dual without them.
+std::vector<EstimateOutcome> EstimateEach(const planar::DualGraph& dual,
                                           const std::vector<std::string>& p_texts,
                                           char32_t separator);
 

@@ -21,8 +21,8 @@ public:
     // Text of a grid cell; an empty cell reads as the empty text.
     virtual std::string CellText(Grid grid, int row, int column) const = 0;
     // Where the slots hold the texts of a row's columns 1..columns side by side, the first of
-    // them, valid until a cell text is set; nullptr where they do not (the window's cells are
-    // Qt's), and CellText gives each.
+    // them, valid until a cell text is set or the next row of the same grid is asked for;
+    // nullptr where they do not (the window's cells are Qt's), and CellText gives each.
     virtual const std::string* HeldRow(Grid /*grid*/, int /*row*/, int /*columns*/) const {
         return nullptr;
     }

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "dual_slots.h"
 #include "dualcut.h"
 #include "numeric_text.h"
 
@@ -200,6 +203,50 @@ TEST(Api, EstimateEachFillsBlankCellsInItsOwnCopy) {
     EXPECT_EQ(each[0].results, filled.results);
     EXPECT_EQ(each[0].error, filled.error);
     EXPECT_EQ(each[0].Result(ResultSlot::D), "2");
+}
+
+// A check from a network reads the dual's texts from the dual: cell for cell, row by row in
+// any order, they are the texts MatricesOf writes, and so is every run on them.
+TEST(Api, DualSlotsHoldTheTextsOfTheDualsMatrices) {
+    // A wheel of five spokes with a doubled spoke and weights that show a separator.
+    std::vector<EdgeInput> edges;
+    for (int k = 0; k < 5; ++k) {
+        const std::string spoke = "r" + std::to_string(k);
+        const std::string next = "r" + std::to_string((k + 1) % 5);
+        edges.push_back({"hub", spoke, 0.5 + k, {}, {}});
+        edges.push_back({spoke, next, 1.25, {}, {}});
+    }
+    edges.push_back({"hub", "r0", 0.5, {}, {}});
+    const planar::DualGraph dual = planar::DualOf(NetworkFromEdges(edges));
+    const DualMatrices matrices = MatricesOf(dual, U',');
+    const int n = static_cast<int>(dual.order);
+    ASSERT_EQ(n, 7);
+    const DualSlots slots(dual, U',');
+    ASSERT_EQ(slots.Order(), n);
+    std::mt19937 random(3);
+    for (int round = 0; round < 200; ++round) {
+        const Grid grid = random() % 2 ? Grid::Adjacency : Grid::Weights;
+        const int row = 1 + static_cast<int>(random() % static_cast<unsigned>(n));
+        const CellBlock& block = grid == Grid::Adjacency ? matrices.adjacency : matrices.weights;
+        const std::string* held = slots.HeldRow(grid, row, n);
+        ASSERT_NE(held, nullptr);
+        for (int column = 1; column <= n; ++column) {
+            const std::string& text = block[row - 1][column - 1];
+            ASSERT_EQ(held[column - 1], text) << row << ", " << column;
+            ASSERT_EQ(slots.CellText(grid, row, column), text) << row << ", " << column;
+        }
+    }
+    EXPECT_EQ(slots.HeldRow(Grid::Weights, n + 1, n), nullptr);
+    EXPECT_THROW(slots.CellText(Grid::Weights, 1, n + 1), std::out_of_range);
+    const std::vector<std::string> ps = {"0,001", "0,3", "abc", "2"};
+    const std::vector<EstimateOutcome> fromDual = EstimateEach(dual, ps, U',');
+    const std::vector<EstimateOutcome> fromTexts = EstimateEach(matrices, ps, U',');
+    ASSERT_EQ(fromDual.size(), ps.size());
+    for (std::size_t k = 0; k < ps.size(); ++k) {
+        EXPECT_EQ(fromDual[k].results, fromTexts[k].results) << ps[k];
+        EXPECT_EQ(fromDual[k].error, fromTexts[k].error) << ps[k];
+    }
+    EXPECT_EQ(fromDual[0].Result(ResultSlot::D), "3");
 }
 
 TEST(Api, CheckReportsNotesAndThePolynomial) {
