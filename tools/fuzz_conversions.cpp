@@ -4,6 +4,7 @@
 // the Arabic "\u066B"), then the text.
 // Any violated property aborts, which libFuzzer reports as a crash.
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include "errors.h"
 #include "extended_float.h"
 #include "numeric_text.h"
+#include "numeric_text_general.h"
 
 namespace {
 
@@ -128,6 +130,35 @@ void CheckReal(std::string_view text, char32_t separator) {
     CheckRealRoundTrip(value, text, separator);
 }
 
+// The conversions' short cuts against the full paths they stand in for: the same bits, texts
+// and refusals.
+template <typename Convert>
+std::string Outcome(Convert convert) {
+    try {
+        const auto value = convert();
+        std::string bytes(sizeof value, '\0');
+        std::memcpy(bytes.data(), &value, std::min(sizeof value, std::size_t{10}));
+        return bytes;
+    } catch (const ConversionError& error) {
+        return error.what();
+    }
+}
+
+void CheckShortCuts(std::string_view text, char32_t separator) {
+    if (Outcome([&] { return dualcut::TextToInt(text); }) !=
+        Outcome([&] { return dualcut::general::TextToInt(text); }))
+        Violation("TextToInt differs from its general path", text);
+    const std::string real = Outcome([&] { return dualcut::TextToReal(text, separator); });
+    if (real != Outcome([&] { return dualcut::general::TextToReal(text, separator); }))
+        Violation("TextToReal differs from its general path", text);
+    try {
+        const double value = static_cast<double>(dualcut::TextToReal(text, separator));
+        if (dualcut::RealToText(value, separator) != dualcut::general::RealToText(value, separator))
+            Violation("RealToText differs from its general path", text);
+    } catch (const ConversionError&) {
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -136,5 +167,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     CheckInt(text, separator);
     CheckReal(text, separator);
+    CheckShortCuts(text, separator);
     return 0;
 }
