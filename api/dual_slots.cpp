@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "numeric_text.h"
 
@@ -16,23 +17,30 @@ const std::string kZero = "0";
 
 DualSlots::DualSlots(const planar::DualGraph& dual, char32_t separator)
     : rows_(dual.order), separator_(separator) {
-    // The cells DualMatrixTexts writes: each bundle in the index at (a, b) and (b, a).
+    // The cells DualMatrixTexts writes: each bundle in the index at (a, b) and (b, a), put in
+    // row and column order before any text is made.
+    struct Place {
+        std::size_t row;
+        std::size_t column;
+        std::size_t bundle;
+    };
+    std::vector<Place> places;
+    places.reserve(2 * dual.index.size());
     for (const auto& [key, index] : dual.index) {
-        const planar::DualGraph::Bundle& bundle = dual.bundles[index];
         const std::size_t i = key / dual.order;
         const std::size_t j = key % dual.order;
-        Cell cell;
-        cell.text = {IntToText(bundle.multiplicity), RealToText(bundle.weight, separator)};
-        cell.column = static_cast<int>(j + 1);
-        rows_[i].push_back(cell);
-        if (i != j) {
-            cell.column = static_cast<int>(i + 1);
-            rows_[j].push_back(std::move(cell));
-        }
+        places.push_back({i, j, index});
+        if (i != j) places.push_back({j, i, index});
     }
-    for (std::vector<Cell>& row : rows_)
-        std::sort(row.begin(), row.end(),
-                  [](const Cell& a, const Cell& b) { return a.column < b.column; });
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+    });
+    for (const Place& place : places) {
+        const planar::DualGraph::Bundle& bundle = dual.bundles[place.bundle];
+        Cell& cell = rows_[place.row].emplace_back();
+        cell.column = static_cast<int>(place.column + 1);
+        cell.text = {IntToText(bundle.multiplicity), RealToText(bundle.weight, separator)};
+    }
     lent_[0].assign(dual.order, kZero);
     lent_[1] = lent_[0];
 }
