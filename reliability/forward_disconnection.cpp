@@ -26,8 +26,8 @@ __extension__ using WideKey = unsigned __int128;
 // level are whole blocks, so every sum has the same terms in the same order however many
 // threads there are.
 constexpr std::size_t kBlock = 4096;
-// Children a partition of a level aims at: its table, some 16 bytes a slot at most half full,
-// then mostly stays in the core's own cache.
+// Children a partition of a level aims at: its table, 4 bytes a slot at most half full, then
+// stays in the core's own cache.
 constexpr std::size_t kPartitionChildren = std::size_t{1} << 14;
 constexpr unsigned kMostPartitionBits = 9;
 // Children are kept as their key and a reference to the state they come from: the low two bits
@@ -38,7 +38,7 @@ constexpr std::uint32_t kApart = 1;
 constexpr std::uint32_t kWhole = 2;
 constexpr std::size_t kMostStates = std::size_t{1} << (32 - kKindBits);
 // Chunks of children taken from the pool at once, so that threads seldom wait for its lock.
-constexpr std::size_t kStash = 16;
+constexpr std::size_t kStash = 4;
 
 // Kahan–Babuška–Neumaier: the sum of many masses keeps the precision of its terms.
 template <typename Real>
@@ -154,7 +154,7 @@ private:
     enum class Phase { Expand, Number, Add };
 
     struct Chunk {
-        static constexpr std::size_t kEntries = 512;
+        static constexpr std::size_t kEntries = 256;
         // The children's keys until they are numbered, then their indices in the partition.
         Key keys[kEntries];
         std::uint32_t refs[kEntries];
@@ -176,10 +176,6 @@ private:
             values = std::make_unique_for_overwrite<Real[]>(size);
             capacity = size;
         }
-    };
-    struct Slot {
-        Key key;
-        std::uint32_t index;
     };
     static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
 
@@ -328,9 +324,10 @@ private:
     }
 
     // The distinct keys of partition p into next_keys_[p] in the order they first appear, and
-    // in place of each child's key its index there.
+    // in place of each child's key its index there. The table holds indices only, a quarter of
+    // the keys and indices it would hold otherwise, so that it stays in the core's cache.
     void Number(std::size_t p, unsigned thread) {
-        std::vector<Slot>& table = tables_[thread];
+        std::vector<std::uint32_t>& table = tables_[thread];
         std::size_t entries = 0;
         for (const std::vector<Children>& runs : runs_)
             entries += runs[p].size;
@@ -344,8 +341,7 @@ private:
         while ((std::size_t{1} << bits) < 2 * entries)
             ++bits;
         const std::size_t mask = (std::size_t{1} << bits) - 1;
-        table.assign(std::size_t{1} << bits, Slot{Key{0}, kEmpty});
-        std::uint32_t distinct = 0;
+        table.assign(std::size_t{1} << bits, kEmpty);
         for (std::vector<Children>& runs : runs_) {
             const Children& run = runs[p];
             for (std::size_t i = 0; i < run.size; ++i) {
@@ -353,16 +349,16 @@ private:
                 Key& key = chunk.keys[i % Chunk::kEntries];
                 std::size_t home =
                     static_cast<std::size_t>((Hash(key) << partition_bits_) >> (64 - bits));
-                while (table[home].index != kEmpty && table[home].key != key)
+                while (table[home] != kEmpty && keys[table[home]] != key)
                     home = (home + 1) & mask;
-                if (table[home].index == kEmpty) table[home] = Slot{key, distinct++};
-                key = Key{table[home].index};
+                if (table[home] == kEmpty) {
+                    table[home] = static_cast<std::uint32_t>(keys.size());
+                    keys.push_back(key);
+                }
+                key = Key{table[home]};
             }
         }
-        keys.resize(distinct);
         keys.shrink_to_fit();
-        for (const Slot& slot : table)
-            if (slot.index != kEmpty) keys[slot.index] = slot.key;
     }
 
     // The masses of partition p's children added into their states, in order, and its chunks
@@ -406,8 +402,8 @@ private:
         for (const std::vector<std::vector<Key>>* levels : {&keys_, &next_keys_})
             for (const std::vector<Key>& keys : *levels)
                 bytes += keys.capacity() * sizeof(Key);
-        for (const std::vector<Slot>& table : tables_)
-            bytes += table.capacity() * sizeof(Slot);
+        for (const std::vector<std::uint32_t>& table : tables_)
+            bytes += table.capacity() * sizeof(std::uint32_t);
         return bytes;
     }
 
@@ -477,9 +473,9 @@ private:
     std::vector<std::size_t> next_offsets_;
     Masses next_mass_;
 
-    std::vector<std::vector<Children>> runs_;  // [thread][partition]
-    std::vector<std::vector<Chunk*>> stash_;   // [thread]
-    std::vector<std::vector<Slot>> tables_;    // [thread]
+    std::vector<std::vector<Children>> runs_;         // [thread][partition]
+    std::vector<std::vector<Chunk*>> stash_;          // [thread]
+    std::vector<std::vector<std::uint32_t>> tables_;  // [thread]
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<Chunk*> free_;
     std::mutex pool_mutex_;
