@@ -7,6 +7,8 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
+#include <type_traits>
 #include <utility>
 
 #include "dual_graph.h"
@@ -87,6 +89,28 @@ void Estimate(const CutSearch& search, const std::vector<double>& q, char32_t se
     row.estimate = RealToText(minimum, separator);
     row.estimate_value = minimum;
     row.near_estimate = near;
+}
+
+// Q at every setting from forward passes: all in one where their masses fit, otherwise one a
+// pass, as the masses of a state grow with the settings.
+template <typename Real>
+std::optional<std::vector<Real>> ForwardQ(const ForwardPass& pass,
+                                          const std::vector<std::vector<double>>& failure) {
+    const auto run = [&pass](std::span<const std::vector<double>> settings) {
+        if constexpr (std::is_same_v<Real, double>)
+            return ForwardProbabilities(pass, settings);
+        else
+            return ForwardProbabilitiesExtended(pass, settings);
+    };
+    std::optional<std::vector<Real>> all = run(failure);
+    if (all || failure.size() == 1) return all;
+    std::vector<Real> q;
+    for (const std::vector<double>& setting : failure) {
+        const std::optional<std::vector<Real>> one = run(std::span(&setting, 1));
+        if (!one) return std::nullopt;
+        q.push_back(one->front());
+    }
+    return q;
 }
 
 }  // namespace
@@ -171,7 +195,7 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
                                      BytesText(settings.memory) + " of memory (--memory)"
                                : ExactShortfallReason(order.width, settings.memory) +
                                      ", and importance is computed exactly only"));
-        if (forward_fits) forward = ForwardProbabilities(pass, failure);
+        if (forward_fits) forward = ForwardQ<double>(pass, failure);
         if (!forward)
             note(ExactShortfallReason(order.width, settings.memory) + "; using Monte Carlo");
     }
@@ -186,7 +210,7 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
             tiny_failure.push_back(failure[k]);
         }
         const std::optional<std::vector<long double>> extended =
-            tiny.empty() ? std::nullopt : ForwardProbabilitiesExtended(pass, tiny_failure);
+            tiny.empty() ? std::nullopt : ForwardQ<long double>(pass, tiny_failure);
         for (std::size_t t = 0; extended && t < tiny.size(); ++t)
             if ((*extended)[t] > 0)
                 log10_q[tiny[t]] = static_cast<double>(std::log10((*extended)[t]));

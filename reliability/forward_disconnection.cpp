@@ -369,7 +369,18 @@ private:
         std::vector<Chunk*> done;
         for (std::vector<Children>& runs : runs_) {
             Children& run = runs[p];
+            // The states a partition's children come from are spread over the whole level:
+            // their masses are fetched ahead.
+            constexpr std::size_t kAhead = 16;
+            const auto parent = [this, &run](std::size_t i) {
+                const std::uint32_t ref =
+                    run.chunks[i / Chunk::kEntries]->refs[i % Chunk::kEntries];
+                return mass_.data() + std::size_t{ref >> kKindBits} * lanes_;
+            };
+            for (std::size_t i = 0; i < std::min(kAhead, run.size) && lanes_ > 0; ++i)
+                __builtin_prefetch(parent(i));
             for (std::size_t i = 0; i < run.size && lanes_ > 0; ++i) {
+                if (i + kAhead < run.size) __builtin_prefetch(parent(i + kAhead));
                 const Chunk& chunk = *run.chunks[i / Chunk::kEntries];
                 const std::uint32_t ref = chunk.refs[i % Chunk::kEntries];
                 const Real* mass = mass_.data() + std::size_t{ref >> kKindBits} * lanes_;

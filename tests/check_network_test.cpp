@@ -248,7 +248,8 @@ TEST(CheckNetwork, ExactBeyondTheDiagramsMemoryByAForwardPass) {
     // The 11 × 11 grid: its diagram takes some 24 MiB, the forward pass under 8.
     const NetworkWithDual net = Net(GridEdges(11));
     CheckSettings settings;
-    settings.p_texts = {"0.3", "0.001", "1e-200"};
+    // Eight settings' masses do not fit where one's do: a pass each.
+    settings.p_texts = {"0.3", "0.001", "1e-200", "0.01", "0.02", "0.04", "0.06", "0.08"};
     const auto run = [&net, &settings](std::size_t memory) {
         settings.memory = memory;
         return RunNetworkCheck(net, settings,
