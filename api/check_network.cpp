@@ -211,6 +211,11 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
         }
         const std::optional<std::vector<long double>> extended =
             tiny.empty() ? std::nullopt : ForwardQ<long double>(pass, tiny_failure);
+        if (!tiny.empty() && !extended)
+            note(
+                "Q below the smallest double is left at 0: its extended precision needs more "
+                "than " +
+                BytesText(settings.memory) + " of memory (--memory)");
         for (std::size_t t = 0; extended && t < tiny.size(); ++t)
             if ((*extended)[t] > 0)
                 log10_q[tiny[t]] = static_cast<double>(std::log10((*extended)[t]));
