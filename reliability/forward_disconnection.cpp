@@ -25,10 +25,10 @@ __extension__ using WideKey = unsigned __int128;
 // States whose event masses are added up together, in index order; the threads' shares of a
 // level are whole blocks, so every sum has the same terms in the same order however many
 // threads there are.
-constexpr std::size_t kBlock = 4096;
+constexpr std::size_t kBlock = 1024;
 // Children a partition of a level aims at: its table, 4 bytes a slot at most half full, then
 // stays in the core's own cache.
-constexpr std::size_t kPartitionChildren = std::size_t{1} << 14;
+constexpr std::size_t kPartitionChildren = std::size_t{1} << 12;
 constexpr unsigned kMostPartitionBits = 9;
 // Children are kept as their key and a reference to the state they come from: the low two bits
 // say which factor its mass takes, the others the state's index.
