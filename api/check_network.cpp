@@ -37,10 +37,12 @@ constexpr double kNearFactor = 1e-3;
 // children leaves about two thirds of its states (the 12 × 12 grid: 11.9 M nodes of 17.5 M
 // states). A diagram whose states take more than the memory budget at this many bytes each is
 // not built: a build, one node at a time, would take long to reach the budget and be given up.
-// The planner's cost, the non-crossing partitions each step can reach, is within a few percent
-// of the states of a grid (1.08 G against 1.05 G on the 15 × 15); where it puts the diagram at
-// less than half the budget the diagram is built at once, and elsewhere the states are counted
-// first by every core, a count that stops as soon as they exceed the budget.
+// The planner's cost, the non-crossing partitions each step can reach, has been found within
+// 0.74 and 2.4 times the states (grids 1.04, the 15 × 15 with 1.08 G against 1.05 G;
+// triangulated grids 0.75, Delaunay triangulations 2.4). Where it puts the diagram at less than
+// half the budget the diagram is built at once, where at more than four times it is not, and in
+// between the states are counted first by every core, a count that stops as soon as they
+// exceed the budget.
 constexpr std::size_t kDiagramBytesPerState = 5;
 
 std::optional<CutSearch> ListCuts(const FailureGraph& dual,
@@ -173,8 +175,10 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
     std::optional<FailureDiagram> exact;
     bool forward_fits = order.width <= kMaxDiagramOpenVertices;
     if (forward_fits) {
-        bool build = order.cost * kDiagramBytesPerState <= static_cast<double>(settings.memory) / 2;
-        if (!build) {
+        const double projected = order.cost * static_cast<double>(kDiagramBytesPerState);
+        const double budget = static_cast<double>(settings.memory);
+        bool build = projected <= budget / 2;
+        if (!build && projected <= 4 * budget) {
             const ForwardCount count =
                 CountForwardStates(pass, settings.memory / kDiagramBytesPerState);
             forward_fits = !count.over_budget;
