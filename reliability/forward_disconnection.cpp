@@ -17,6 +17,10 @@
 
 #include "frontier_states.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace dualcut {
 namespace {
 
@@ -39,6 +43,16 @@ constexpr std::uint32_t kWhole = 2;
 constexpr std::size_t kMostStates = std::size_t{1} << (32 - kKindBits);
 // Chunks of children taken from the pool at once, so that threads seldom wait for its lock.
 constexpr std::size_t kStash = 4;
+
+// The cores this process may run on: every level waits for its slowest thread, so threads
+// beyond them, as under taskset or a container's limit, only take turns.
+unsigned UsableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1U, std::thread::hardware_concurrency());
+}
 
 // Kahan–Babuška–Neumaier: the sum of many masses keeps the precision of its terms.
 template <typename Real>
@@ -92,8 +106,7 @@ public:
             complete_ = true;
             return true;
         }
-        threads_ =
-            pass_.threads != 0 ? pass_.threads : std::max(1U, std::thread::hardware_concurrency());
+        threads_ = pass_.threads != 0 ? pass_.threads : UsableCores();
         keys_.resize(1);
         keys_[0].push_back(start);
         mass_.Reserve(std::max<std::size_t>(lanes_, 1));
