@@ -96,17 +96,20 @@ TEST(ForwardDisconnection, MatchesTheDiagramAtEverySetting) {
 
 TEST(ForwardDisconnection, SameBitsWhateverTheThreads) {
     // Levels wide enough for several blocks and partitions, and settings that differ.
-    const FailureGraph grid = Grid(10, 10);
-    const std::vector<std::vector<double>> settings = Settings(grid);
-    const std::vector<double> one = Forward(grid, FailureEvent::NetworkSplit, settings, 1);
-    for (const unsigned threads : {2U, 3U, 8U})
-        EXPECT_EQ(Forward(grid, FailureEvent::NetworkSplit, settings, threads), one)
-            << threads << " threads";
-    const FailureDiagram diagram = *FailureDiagram::Build(
-        grid, FailureEvent::NetworkSplit, PlanFrontierOrder(grid), kDefaultMemoryBudget);
-    const std::vector<double> expected = diagram.Probabilities(settings);
-    for (std::size_t k = 0; k < settings.size(); ++k)
-        EXPECT_NEAR(one[k], expected[k], 1e-13 * expected[k]) << "setting " << k;
+    for (const Case& c :
+         std::vector<Case>{{"10x10 grid network", Grid(10, 10), FailureEvent::NetworkSplit},
+                           {"8x8 grid dual", DualOf(Grid(8, 8)), FailureEvent::FailedCycle}}) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::vector<double>> settings = Settings(c.graph);
+        const std::vector<double> one = Forward(c.graph, c.event, settings, 1);
+        for (const unsigned threads : {2U, 3U, 8U})
+            EXPECT_EQ(Forward(c.graph, c.event, settings, threads), one) << threads << " threads";
+        const FailureDiagram diagram = *FailureDiagram::Build(
+            c.graph, c.event, PlanFrontierOrder(c.graph), kDefaultMemoryBudget);
+        const std::vector<double> expected = diagram.Probabilities(settings);
+        for (std::size_t k = 0; k < settings.size(); ++k)
+            EXPECT_NEAR(one[k], expected[k], 1e-13 * expected[k]) << "setting " << k;
+    }
 }
 
 TEST(ForwardDisconnection, BelowTheSmallestDoubleInExtendedPrecision) {
