@@ -115,6 +115,7 @@ public:
         runs_.resize(threads_);
         stash_.resize(threads_);
         tables_.resize(threads_);
+        errors_.resize(threads_);
         Prepare();
         std::barrier sync(static_cast<std::ptrdiff_t>(threads_), [this]() noexcept { Serial(); });
         const auto work = [this, &sync](unsigned thread) {
@@ -133,7 +134,7 @@ public:
                             ForEachPartition([this, thread](std::size_t p) { Number(p, thread); });
                             break;
                         case Phase::Add:
-                            ForEachPartition([this](std::size_t p) { Add(p); });
+                            ForEachPartition([this, thread](std::size_t p) { Add(p, thread); });
                             break;
                     }
                 } catch (...) {
@@ -293,7 +294,7 @@ private:
         std::size_t segment = static_cast<std::size_t>(
             std::upper_bound(offsets_.begin(), offsets_.end(), first_block * kBlock) -
             offsets_.begin() - 1);
-        std::vector<Real> event(lanes_);
+        std::vector<CompensatedSum<Real>> event(lanes_);
         bool room = true;
         // The child reached through `key`, of the state at g with its mass times `factor`:
         // kept, summed into the event or dropped.
@@ -302,7 +303,7 @@ private:
                 if (*decided) {
                     const Real* mass = mass_.data() + g * lanes_;
                     for (std::size_t l = 0; l < lanes_; ++l)
-                        event[l] += factor != nullptr ? mass[l] * factor[l] : mass[l];
+                        event[l].Add(factor != nullptr ? mass[l] * factor[l] : mass[l]);
                 }
                 return;
             }
@@ -311,7 +312,7 @@ private:
                 room = Emit(thread, key, static_cast<std::uint32_t>(g) << kKindBits | kind) && room;
         };
         for (std::size_t block = first_block; block < end_block && room && !over_; ++block) {
-            std::fill(event.begin(), event.end(), Real(0));
+            std::fill(event.begin(), event.end(), CompensatedSum<Real>{});
             const std::size_t end = std::min(n, (block + 1) * kBlock);
             for (std::size_t g = block * kBlock; g < end; ++g) {
                 while (g >= offsets_[segment + 1])
@@ -326,13 +327,14 @@ private:
                     // The failed edge closes a cycle.
                     const Real* mass = mass_.data() + g * lanes_;
                     for (std::size_t l = 0; l < lanes_; ++l)
-                        event[l] += mass[l] * fail_[l];
+                        event[l].Add(mass[l] * fail_[l]);
                     child(key, g, kApart, parts);
                 } else {
                     child(key, g, kWhole, nullptr);  // either way the same state, all its mass
                 }
             }
-            std::copy(event.begin(), event.end(), block_events_.begin() + block * lanes_);
+            for (std::size_t l = 0; l < lanes_; ++l)
+                block_events_[block * lanes_ + l] = event[l].Value();
         }
     }
 
@@ -376,9 +378,20 @@ private:
 
     // The masses of partition p's children added into their states, in order, and its chunks
     // given back.
-    void Add(std::size_t p) {
+    void Add(std::size_t p, unsigned thread) {
         Real* into = next_mass_.data() + next_offsets_[p] * lanes_;
-        std::fill(into, next_mass_.data() + next_offsets_[p + 1] * lanes_, Real(0));
+        const std::size_t values = (next_offsets_[p + 1] - next_offsets_[p]) * lanes_;
+        std::fill_n(into, values, Real(0));
+        // A state can have thousands of parents: their masses are summed with compensation,
+        // as many roundings otherwise add up (1e-14 on a hub of 12 spokes).
+        std::vector<Real>& errors = errors_[thread];
+        errors.assign(values, Real(0));
+        const auto add = [&errors, into](std::size_t at, Real term) {
+            const Real sum = into[at];
+            const Real t = sum + term;
+            errors[at] += sum >= term ? (sum - t) + term : (term - t) + sum;
+            into[at] = t;
+        };
         std::vector<Chunk*> done;
         for (std::vector<Children>& runs : runs_) {
             Children& run = runs[p];
@@ -397,25 +410,27 @@ private:
                 const Chunk& chunk = *run.chunks[i / Chunk::kEntries];
                 const std::uint32_t ref = chunk.refs[i % Chunk::kEntries];
                 const Real* mass = mass_.data() + std::size_t{ref >> kKindBits} * lanes_;
-                Real* sum =
-                    into + static_cast<std::size_t>(chunk.keys[i % Chunk::kEntries]) * lanes_;
+                const std::size_t at =
+                    static_cast<std::size_t>(chunk.keys[i % Chunk::kEntries]) * lanes_;
                 const std::uint32_t kind = ref & ((1U << kKindBits) - 1);
                 if (kind == kWhole) {
                     for (std::size_t l = 0; l < lanes_; ++l)
-                        sum[l] += mass[l];
+                        add(at + l, mass[l]);
                 } else {
                     const Real* factor =
                         (kind == kJoined) == (pass_.event == FailureEvent::NetworkSplit)
                             ? work_.data()
                             : fail_.data();
                     for (std::size_t l = 0; l < lanes_; ++l)
-                        sum[l] += mass[l] * factor[l];
+                        add(at + l, mass[l] * factor[l]);
                 }
             }
             done.insert(done.end(), run.chunks.begin(), run.chunks.end());
             run.chunks.clear();
             run.size = 0;
         }
+        for (std::size_t at = 0; at < values; ++at)
+            into[at] += errors[at];
         const std::lock_guard<std::mutex> lock(pool_mutex_);
         free_.insert(free_.end(), done.begin(), done.end());
     }
@@ -428,6 +443,8 @@ private:
                 bytes += keys.capacity() * sizeof(Key);
         for (const std::vector<std::uint32_t>& table : tables_)
             bytes += table.capacity() * sizeof(std::uint32_t);
+        for (const std::vector<Real>& errors : errors_)
+            bytes += errors.capacity() * sizeof(Real);
         return bytes;
     }
 
@@ -500,6 +517,7 @@ private:
     std::vector<std::vector<Children>> runs_;         // [thread][partition]
     std::vector<std::vector<Chunk*>> stash_;          // [thread]
     std::vector<std::vector<std::uint32_t>> tables_;  // [thread]
+    std::vector<std::vector<Real>> errors_;           // [thread]
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<Chunk*> free_;
     std::mutex pool_mutex_;

@@ -23,7 +23,39 @@ struct Case {
     std::string name;
     FailureGraph graph;
     FailureEvent event;
+    std::vector<std::size_t> order = {};  // the planner's when empty
 };
+
+FrontierOrder OrderOf(const Case& c) {
+    return c.order.empty() ? PlanFrontierOrder(c.graph) : FrontierOrder{c.order, 0, 0};
+}
+
+// Two hubs joined through `spokes` vertices, taken hub, spokes, hub: each state of the second
+// hub's levels has many parents, whose masses are summed.
+Case TwoHubs(std::size_t spokes) {
+    Case c{"two hubs", {spokes + 2, {}}, FailureEvent::NetworkSplit};
+    for (std::size_t i = 1; i <= spokes; ++i) {
+        c.graph.edges.push_back({0, i, 1});
+        c.graph.edges.push_back({i, spokes + 1, 1});
+    }
+    for (std::size_t v = 0; v < spokes + 2; ++v)
+        c.order.push_back(v);
+    return c;
+}
+
+// Pairs of spokes, each pair joined by an edge, and a hub taken after all of them: every spoke
+// stays open until then, more than a 64-bit key holds.
+Case WideFrontier(std::size_t pairs) {
+    const std::size_t hub = 2 * pairs;
+    Case c{"wide frontier", {hub + 1, {}}, FailureEvent::NetworkSplit};
+    for (std::size_t i = 0; i < pairs; ++i)
+        c.graph.edges.push_back({2 * i, 2 * i + 1, 1});
+    for (std::size_t v = 0; v < hub; ++v)
+        c.graph.edges.push_back({v, hub, 1});
+    for (std::size_t v = 0; v <= hub; ++v)
+        c.order.push_back(v);
+    return c;
+}
 
 std::vector<Case> Cases() {
     return {
@@ -49,6 +81,8 @@ std::vector<Case> Cases() {
          FailureEvent::NetworkSplit},
         {"two components", {5, {{0, 1, 1}, {1, 2, 1}, {3, 4, 1}}}, FailureEvent::NetworkSplit},
         {"isolated vertex", {3, {{0, 1, 1}}}, FailureEvent::NetworkSplit},
+        TwoHubs(10),
+        WideFrontier(8),
     };
 }
 
@@ -63,12 +97,11 @@ std::vector<std::vector<double>> Settings(const FailureGraph& g) {
     return settings;
 }
 
-std::vector<double> Forward(const FailureGraph& g, FailureEvent event,
-                            const std::vector<std::vector<double>>& settings,
+std::vector<double> Forward(const Case& c, const std::vector<std::vector<double>>& settings,
                             unsigned threads = 0) {
-    const FrontierOrder order = PlanFrontierOrder(g);
+    const FrontierOrder order = OrderOf(c);
     const std::optional<std::vector<double>> q =
-        ForwardProbabilities({g, event, order, kDefaultMemoryBudget, threads}, settings);
+        ForwardProbabilities({c.graph, c.event, order, kDefaultMemoryBudget, threads}, settings);
     EXPECT_TRUE(q);
     return q.value_or(std::vector<double>());
 }
@@ -76,19 +109,19 @@ std::vector<double> Forward(const FailureGraph& g, FailureEvent event,
 TEST(ForwardDisconnection, MatchesTheDiagramAtEverySetting) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
-        const FrontierOrder order = PlanFrontierOrder(c.graph);
+        const FrontierOrder order = OrderOf(c);
         const FailureDiagram diagram =
             *FailureDiagram::Build(c.graph, c.event, order, kDefaultMemoryBudget);
         const std::vector<std::vector<double>> settings = Settings(c.graph);
         const std::vector<double> expected = diagram.Probabilities(settings);
-        const std::vector<double> q = Forward(c.graph, c.event, settings);
+        const std::vector<double> q = Forward(c, settings);
         const std::optional<std::vector<long double>> extended = ForwardProbabilitiesExtended(
             {c.graph, c.event, order, kDefaultMemoryBudget, 0}, settings);
         ASSERT_EQ(q.size(), settings.size());
         ASSERT_TRUE(extended);
         for (std::size_t k = 0; k < settings.size(); ++k) {
-            EXPECT_NEAR(q[k], expected[k], 1e-14 * expected[k]) << "setting " << k;
-            EXPECT_NEAR(static_cast<double>((*extended)[k]), expected[k], 1e-14 * expected[k])
+            EXPECT_NEAR(q[k], expected[k], 2e-15 * expected[k]) << "setting " << k;
+            EXPECT_NEAR(static_cast<double>((*extended)[k]), expected[k], 2e-15 * expected[k])
                 << "setting " << k;
         }
     }
@@ -101,9 +134,9 @@ TEST(ForwardDisconnection, SameBitsWhateverTheThreads) {
                            {"8x8 grid dual", DualOf(Grid(8, 8)), FailureEvent::FailedCycle}}) {
         SCOPED_TRACE(c.name);
         const std::vector<std::vector<double>> settings = Settings(c.graph);
-        const std::vector<double> one = Forward(c.graph, c.event, settings, 1);
+        const std::vector<double> one = Forward(c, settings, 1);
         for (const unsigned threads : {2U, 3U, 8U})
-            EXPECT_EQ(Forward(c.graph, c.event, settings, threads), one) << threads << " threads";
+            EXPECT_EQ(Forward(c, settings, threads), one) << threads << " threads";
         const FailureDiagram diagram = *FailureDiagram::Build(
             c.graph, c.event, PlanFrontierOrder(c.graph), kDefaultMemoryBudget);
         const std::vector<double> expected = diagram.Probabilities(settings);
