@@ -7,6 +7,8 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
+#include <type_traits>
 #include <utility>
 
 #include "dual_graph.h"
@@ -14,6 +16,7 @@
 #include "errors.h"
 #include "exact_disconnection.h"
 #include "exact_shortfall.h"
+#include "forward_disconnection.h"
 #include "frontier_order.h"
 #include "minimum_cuts.h"
 #include "monte_carlo_disconnection.h"
@@ -30,6 +33,17 @@ constexpr int kDeeperCuts = 2;
 constexpr std::size_t kMaxListedCuts = 1000000;
 // Cuts whose failure is at least this fraction of the likeliest one's count towards P_near.
 constexpr double kNearFactor = 1e-3;
+// A diagram node holds two children of 4 bytes, and merging the nodes of a level with equal
+// children leaves about two thirds of its states (the 12 × 12 grid: 11.9 M nodes of 17.5 M
+// states). A diagram whose states take more than the memory budget at this many bytes each is
+// not built: a build, one node at a time, would take long to reach the budget and be given up.
+// The planner's cost, the non-crossing partitions each step can reach, has been found within
+// 0.74 and 2.4 times the states (grids 1.04, the 15 × 15 with 1.08 G against 1.05 G;
+// triangulated grids 0.75, Delaunay triangulations 2.4). Where it puts the diagram at less than
+// half the budget the diagram is built at once, where at more than four times it is not, and in
+// between the states are counted first by every core, a count that stops as soon as they
+// exceed the budget.
+constexpr std::size_t kDiagramBytesPerState = 5;
 
 std::optional<CutSearch> ListCuts(const FailureGraph& dual,
                                   const std::function<void(const std::string&)>& note) {
@@ -77,6 +91,28 @@ void Estimate(const CutSearch& search, const std::vector<double>& q, char32_t se
     row.estimate = RealToText(minimum, separator);
     row.estimate_value = minimum;
     row.near_estimate = near;
+}
+
+// Q at every setting from forward passes: all in one where their masses fit, otherwise one a
+// pass, as the masses of a state grow with the settings.
+template <typename Real>
+std::optional<std::vector<Real>> ForwardQ(const ForwardPass& pass,
+                                          const std::vector<std::vector<double>>& failure) {
+    const auto run = [&pass](std::span<const std::vector<double>> settings) {
+        if constexpr (std::is_same_v<Real, double>)
+            return ForwardProbabilities(pass, settings);
+        else
+            return ForwardProbabilitiesExtended(pass, settings);
+    };
+    std::optional<std::vector<Real>> all = run(failure);
+    if (all || failure.size() == 1) return all;
+    std::vector<Real> q;
+    for (const std::vector<double>& setting : failure) {
+        const std::optional<std::vector<Real>> one = run(std::span(&setting, 1));
+        if (!one) return std::nullopt;
+        q.push_back(one->front());
+    }
+    return q;
 }
 
 }  // namespace
@@ -135,19 +171,63 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
     }
     // Planned once: on large networks the plan costs more than the refusal it leads to.
     const FrontierOrder order = PlanFrontierOrder(graph);
-    const std::optional<FailureDiagram> exact =
-        FailureDiagram::Build(graph, FailureEvent::NetworkSplit, order, settings.memory);
-    std::string reason;
+    const ForwardPass pass{graph, FailureEvent::NetworkSplit, order, settings.memory};
+    std::optional<FailureDiagram> exact;
+    bool forward_fits = order.width <= kMaxDiagramOpenVertices;
+    if (forward_fits) {
+        const double projected = order.cost * static_cast<double>(kDiagramBytesPerState);
+        const double budget = static_cast<double>(settings.memory);
+        bool build = projected <= budget / 2;
+        if (!build && projected <= 4 * budget) {
+            const ForwardCount count =
+                CountForwardStates(pass, settings.memory / kDiagramBytesPerState);
+            forward_fits = !count.over_budget;
+            build = count.complete;
+        }
+        if (build)
+            exact =
+                FailureDiagram::Build(graph, FailureEvent::NetworkSplit, order, settings.memory);
+    }
+    // Without the diagram Q is still exact from a forward pass over the same states, which holds
+    // two levels at a time only.
+    std::optional<std::vector<double>> forward;
     if (!exact) {
-        reason = ExactShortfallReason(order.width, settings.memory);
         if (settings.importance)
-            throw Refusal("--importance: " + reason + ", and importance is computed exactly only");
-        note(reason + "; using Monte Carlo");
+            throw Refusal("--importance: " +
+                          (forward_fits
+                               ? "the decision diagram it is computed from needs more than " +
+                                     BytesText(settings.memory) + " of memory (--memory)"
+                               : ExactShortfallReason(order.width, settings.memory) +
+                                     ", and importance is computed exactly only"));
+        if (forward_fits) forward = ForwardQ<double>(pass, failure);
+        if (!forward)
+            note(ExactShortfallReason(order.width, settings.memory) + "; using Monte Carlo");
+    }
+    // Q below the normal doubles has lost digits or vanished; the extended format has them.
+    std::vector<std::optional<double>> log10_q(rows.size());
+    if (forward) {
+        std::vector<std::size_t> tiny;
+        std::vector<std::vector<double>> tiny_failure;
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            if ((*forward)[k] >= std::numeric_limits<double>::min()) continue;
+            tiny.push_back(k);
+            tiny_failure.push_back(failure[k]);
+        }
+        const std::optional<std::vector<long double>> extended =
+            tiny.empty() ? std::nullopt : ForwardQ<long double>(pass, tiny_failure);
+        if (!tiny.empty() && !extended)
+            note(
+                "Q below the smallest double is left at 0: its extended precision needs more "
+                "than " +
+                BytesText(settings.memory) + " of memory (--memory)");
+        for (std::size_t t = 0; extended && t < tiny.size(); ++t)
+            if ((*extended)[t] > 0)
+                log10_q[tiny[t]] = static_cast<double>(std::log10((*extended)[t]));
     }
 
     // Every p in shared passes over the diagram rather than one pass each.
     const std::vector<double> exact_q =
-        exact ? exact->Probabilities(failure) : std::vector<double>();
+        exact ? exact->Probabilities(failure) : forward.value_or(std::vector<double>());
     for (std::size_t k = 0; k < rows.size(); ++k) {
         CheckRow& row = rows[k];
         const std::vector<double>& q = failure[k];
@@ -159,7 +239,10 @@ std::vector<CheckRow> RunNetworkCheck(const NetworkWithDual& net, const CheckSet
                 row.c = RealToText(LeadingCoefficient(*search), settings.separator);
             Estimate(*search, q, settings.separator, row);
         }
-        if (exact) {
+        if (forward) {
+            row.q = exact_q[k];
+            row.log10_q = log10_q[k];
+        } else if (exact) {
             const std::vector<double> one = {1.0};
             row.q = exact_q[k];
             if (row.q < std::numeric_limits<double>::min()) {

@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "frontier_states.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -132,80 +134,9 @@ private:
     unsigned shift_ = 58;
 };
 
-// A change of the frontier between two edges: a vertex arrives, or one whose edges are all
-// taken leaves.
-struct FrontierStep {
-    bool arrives = false;
-    unsigned slot = 0;
-    unsigned slots = 0;          // open vertices before the step
-    bool others_remain = false;  // when leaving: vertices other than this one are still to come
-};
-
-struct EdgeStep {
-    std::size_t edge = 0;
-    unsigned a = 0;
-    unsigned b = 0;
-    unsigned slots = 0;
-    std::vector<FrontierStep> after;  // up to the next edge, or to the end
-};
-
-struct Schedule {
-    std::vector<FrontierStep> before;  // up to the first edge
-    std::vector<EdgeStep> edges;
-    int width = 0;
-};
-
-// Each edge is taken when the later of its ends arrives; a vertex leaves once its last edge is
-// taken.
-Schedule ScheduleOf(const FailureGraph& graph, const std::vector<std::size_t>& order) {
-    const std::size_t n = graph.vertices;
-    std::vector<std::size_t> position(n);
-    for (std::size_t i = 0; i < n; ++i)
-        position[order[i]] = i;
-    std::vector<std::vector<std::size_t>> arriving(n);
-    std::vector<std::size_t> last(n);
-    for (std::size_t i = 0; i < n; ++i)
-        last[order[i]] = i;
-    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
-        const FailureEdge& edge = graph.edges[e];
-        const std::size_t later = std::max(position[edge.u], position[edge.v]);
-        arriving[later].push_back(e);
-        last[edge.u] = std::max(last[edge.u], later);
-        last[edge.v] = std::max(last[edge.v], later);
-    }
-    Schedule schedule;
-    std::vector<std::size_t> open;
-    const auto steps = [&schedule]() -> std::vector<FrontierStep>& {
-        return schedule.edges.empty() ? schedule.before : schedule.edges.back().after;
-    };
-    const auto slot = [&open](std::size_t v) {
-        return static_cast<unsigned>(std::find(open.begin(), open.end(), v) - open.begin());
-    };
-    for (std::size_t step = 0; step < n; ++step) {
-        steps().push_back(
-            {true, static_cast<unsigned>(open.size()), static_cast<unsigned>(open.size()), false});
-        open.push_back(order[step]);
-        schedule.width = std::max(schedule.width, static_cast<int>(open.size()));
-        for (std::size_t e : arriving[step])
-            schedule.edges.push_back({e,
-                                      slot(graph.edges[e].u),
-                                      slot(graph.edges[e].v),
-                                      static_cast<unsigned>(open.size()),
-                                      {}});
-        for (std::size_t s = open.size(); s-- > 0;) {
-            if (last[open[s]] > step) continue;
-            steps().push_back({false, static_cast<unsigned>(s), static_cast<unsigned>(open.size()),
-                               open.size() > 1 || step + 1 < n});
-            open.erase(open.begin() + static_cast<std::ptrdiff_t>(s));
-        }
-    }
-    return schedule;
-}
-
 }  // namespace
 
-// Keys pack one block label of kBits bits per open vertex, numbered in order of first
-// appearance so that equal partitions have equal keys.
+// A node's state is a FrontierKeys<Key, kBits> key.
 template <typename Key, unsigned kBits>
 class DiagramBuilder {
 public:
@@ -254,140 +185,17 @@ public:
     }
 
 private:
-    static constexpr Key kMask = (Key{1} << kBits) - 1;
-    static constexpr unsigned kSlots = 8 * sizeof(Key) / kBits;
-    // A 1 at the lowest bit of every slot's field.
-    static constexpr Key kOnes = [] {
-        Key ones = 0;
-        for (unsigned s = 0; s < kSlots; ++s)
-            ones |= Key{1} << (kBits * s);
-        return ones;
-    }();
     // A child still to be looked up, or one of these.
     static constexpr FailureDiagram::Ref kLookUp = std::numeric_limits<FailureDiagram::Ref>::max();
     static constexpr FailureDiagram::Ref kSameAsJoined = kLookUp - 1;
-
-    static unsigned Label(Key key, unsigned slot) {
-        return static_cast<unsigned>((key >> (kBits * slot)) & kMask);
-    }
-
-    static Key Below(unsigned slots) {
-        return std::size_t{kBits} * slots >= 8 * sizeof(Key) ? ~Key{0}
-                                                             : (Key{1} << (kBits * slots)) - 1;
-    }
-
-    // The lowest bit of the field of every slot below `slots` labelled `label`: a field is
-    // zero after the XOR exactly when the OR of its bits is.
-    static Key Equal(Key key, unsigned label, unsigned slots) {
-        const Key x = key ^ (Key{label} * kOnes);
-        Key any = x;
-        for (unsigned b = 1; b < kBits; ++b)
-            any |= x >> b;
-        return ~any & kOnes & Below(slots);
-    }
-
-    // The lowest bit of the field of every slot whose label is above `label`.
-    static Key Above(Key key, unsigned label) {
-        if constexpr (kBits == 4 && sizeof(Key) == 8) {
-            // Even and odd fields apart, each in a byte whose top bit borrows nothing below.
-            constexpr Key kEven = 0x0F0F0F0F0F0F0F0FULL;
-            constexpr Key kTop = 0x8080808080808080ULL;
-            const Key bound = Key{label + 1} * 0x0101010101010101ULL;
-            const Key even = (((key & kEven) | kTop) - bound) & kTop;
-            const Key odd = ((((key >> 4) & kEven) | kTop) - bound) & kTop;
-            return (even >> 7) | (odd >> 3);
-        } else {
-            Key above = 0;
-            for (unsigned s = 0; s < kSlots; ++s)
-                if (Label(key, s) > label) above |= Key{1} << (kBits * s);
-            return above;
-        }
-    }
-
-    // The largest label of the key's fields.
-    static unsigned Largest(Key key) {
-        if constexpr (kBits == 4 && sizeof(Key) == 8) {
-            unsigned largest = 0;
-            for (unsigned bit = 8; bit > 0; bit /= 2)
-                if (Above(key, largest + bit - 1) != 0) largest += bit;
-            return largest;
-        } else {
-            unsigned largest = 0;
-            for (unsigned s = 0; s < kSlots; ++s)
-                largest = std::max(largest, Label(key, s));
-            return largest;
-        }
-    }
-
-    static Key Canonical(Key key, unsigned slots) {
-        constexpr unsigned kUnset = 255;
-        unsigned char map[1U << kBits];
-        std::fill(std::begin(map), std::end(map), kUnset);
-        unsigned next = 0;
-        Key out = 0;
-        for (unsigned s = 0; s < slots; ++s) {
-            unsigned char& label = map[Label(key, s)];
-            if (label == kUnset) label = static_cast<unsigned char>(next++);
-            out |= Key{label} << (kBits * s);
-        }
-        return out;
-    }
-
-    // The blocks labelled la and lb made one, still canonical: the joined block keeps the
-    // earlier first appearance, the smaller label, so the blocks first seen after the later
-    // one move down by one and no other moves.
-    static Key Join(Key key, unsigned la, unsigned lb, unsigned slots) {
-        const unsigned low = std::min(la, lb);
-        const unsigned high = std::max(la, lb);
-        const Key moved = Equal(key, high, slots) * kMask;
-        key ^= moved & (Key{low ^ high} * kOnes);
-        return key - Above(key, high);
-    }
-
-    // Canonical again after the first field labelled `label`, at `slot`, left while others stay:
-    // its block is now first seen at its next field, after the blocks first seen in between,
-    // which move down by one while it takes the largest of their labels.
-    static Key Later(Key key, unsigned label, unsigned slot, unsigned slots) {
-        const Key same = Equal(key, label, slots);
-        const auto low = static_cast<std::uint64_t>(same);
-        const unsigned zeros = low != 0 ? static_cast<unsigned>(std::countr_zero(low))
-                                        : 64 + static_cast<unsigned>(std::countr_zero(
-                                                   static_cast<std::uint64_t>(same >> 32 >> 32)));
-        const unsigned next = zeros / kBits;
-        // Fields before `slot` have labels below `label`, as have those seen before.
-        const unsigned largest = Largest(key & Below(next) & ~Below(slot));
-        if (largest <= label) return key;
-        const Key moved = same * kMask;
-        key -= Above(key, label) & ~Above(key, largest);
-        return key ^ (moved & (Key{label ^ largest} * kOnes));
-    }
+    using Keys = FrontierKeys<Key, kBits>;
 
     // The frontier steps applied to key; the terminal when the event is decided on the way.
     std::optional<FailureDiagram::Ref> Apply(const std::vector<FrontierStep>& steps,
                                              Key& key) const {
-        for (const FrontierStep& step : steps) {
-            if (step.arrives) {
-                // Fields past the open slots are 0, so the largest label is theirs.
-                const unsigned labels = step.slots == 0 ? 0 : Largest(key) + 1;
-                key |= Key{labels} << (kBits * step.slot);
-                continue;
-            }
-            const unsigned label = Label(key, step.slot);
-            const Key same = Equal(key, label, step.slots);
-            const bool alone = (same & (same - 1)) == 0;
-            // A component of working edges is complete: the network is split unless it is all.
-            if (alone && event_ == FailureEvent::NetworkSplit)
-                return step.others_remain ? FailureDiagram::kEvent : FailureDiagram::kNoEvent;
-            const Key low = key & Below(step.slot);
-            const unsigned above = kBits * (step.slot + 1);
-            const Key high = above < 8 * sizeof(Key) ? (key >> above) << (kBits * step.slot) : 0;
-            key = low | high;
-            if (alone)
-                key -= Above(key, label);  // its block is gone: the later ones move down
-            else if ((same & Below(step.slot)) == 0)
-                key = Later(key, label, step.slot, step.slots - 1);
-        }
-        return std::nullopt;
+        const std::optional<bool> event = Keys::Apply(steps, key, event_);
+        if (!event) return std::nullopt;
+        return *event ? FailureDiagram::kEvent : FailureDiagram::kNoEvent;
     }
 
     // The child reached through `key`: a terminal, or kLookUp with the key to look up and its
@@ -420,8 +228,8 @@ private:
             next.Reserve(2 * count);
             for (std::size_t t = 0; t < count; ++t) {
                 const Key key = current[first + t];
-                const unsigned la = Label(key, step.a);
-                const unsigned lb = Label(key, step.b);
+                const unsigned la = Keys::Label(key, step.a);
+                const unsigned lb = Keys::Label(key, step.b);
                 Key& joined = keys[2 * t];
                 Key& apart = keys[2 * t + 1];
                 joined = key;
@@ -433,7 +241,7 @@ private:
                                           ? Child(step, apart, homes[2 * t + 1], next, last)
                                           : kSameAsJoined;
                 } else {
-                    joined = Join(key, la, lb, step.slots);
+                    joined = Keys::Join(key, la, lb, step.slots);
                     refs[2 * t] = Child(step, joined, homes[2 * t], next, last);
                     refs[2 * t + 1] = Child(step, apart, homes[2 * t + 1], next, last);
                 }

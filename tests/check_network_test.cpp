@@ -212,21 +212,26 @@ TEST(CheckNetwork, BridgesAreCutsOfOneEdgeCountedByWeight) {
     EXPECT_EQ(row.bridges, (std::vector<std::string>{"c-d (line 4)", "d-e (line 5)"}));
 }
 
-TEST(CheckNetwork, TakesMoreFacesThanTheWindow) {
-    // The 11 × 11 grid: 100 squares and the outer face.
+// The n × n grid network, row by row.
+std::string GridEdges(int n) {
     std::string edges;
-    const auto name = [](int r, int c) {
+    const auto name = [n](int r, int c) {
         std::string text = "v";
-        text += std::to_string(r * 11 + c);
+        text += std::to_string(r * n + c);
         return text;
     };
-    for (int r = 0; r < 11; ++r) {
-        for (int c = 0; c < 11; ++c) {
-            if (c + 1 < 11) edges += name(r, c) + " " + name(r, c + 1) + "\n";
-            if (r + 1 < 11) edges += name(r, c) + " " + name(r + 1, c) + "\n";
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            if (c + 1 < n) edges += name(r, c) + " " + name(r, c + 1) + "\n";
+            if (r + 1 < n) edges += name(r, c) + " " + name(r + 1, c) + "\n";
         }
     }
-    const NetworkWithDual net = Net(edges);
+    return edges;
+}
+
+TEST(CheckNetwork, TakesMoreFacesThanTheWindow) {
+    // The 11 × 11 grid: 100 squares and the outer face.
+    const NetworkWithDual net = Net(GridEdges(11));
     EXPECT_EQ(OwnEdgesReason(net), "101 faces, more than the window's 100");
     const CheckRow row = CheckOne(net, "0.0001", kDefaultMemoryBudget);
     EXPECT_TRUE(row.exact);
@@ -237,6 +242,44 @@ TEST(CheckNetwork, TakesMoreFacesThanTheWindow) {
     ASSERT_TRUE(row.p_over_q);
     EXPECT_GT(*row.p_over_q, 0.998);
     EXPECT_LT(*row.p_over_q, 1.0);
+}
+
+TEST(CheckNetwork, ExactBeyondTheDiagramsMemoryByAForwardPass) {
+    // The 11 × 11 grid: its diagram takes some 24 MiB, the forward pass under 8.
+    const NetworkWithDual net = Net(GridEdges(11));
+    CheckSettings settings;
+    // Eight settings' masses do not fit where one's do: a pass each.
+    settings.p_texts = {"0.3", "0.001", "1e-200", "0.01", "0.02", "0.04", "0.06", "0.08"};
+    const auto run = [&net, &settings](std::size_t memory) {
+        settings.memory = memory;
+        return RunNetworkCheck(net, settings,
+                               [](const std::string& note) { ADD_FAILURE() << note; });
+    };
+    const std::vector<CheckRow> diagram = run(kDefaultMemoryBudget);
+    const std::vector<CheckRow> forward = run(std::size_t{16} << 20);
+    ASSERT_EQ(forward.size(), diagram.size());
+    for (std::size_t k = 0; k < forward.size(); ++k) {
+        SCOPED_TRACE(settings.p_texts[k]);
+        EXPECT_TRUE(forward[k].exact);
+        EXPECT_FALSE(forward[k].low || forward[k].high);
+        EXPECT_NEAR(forward[k].q, diagram[k].q, 1e-13 * diagram[k].q);
+        EXPECT_EQ(forward[k].d, diagram[k].d);
+        EXPECT_EQ(forward[k].c, diagram[k].c);
+    }
+    // Q ≈ 4p² = 4e-400 is kept by its logarithm.
+    ASSERT_TRUE(forward[2].log10_q && diagram[2].log10_q);
+    EXPECT_NEAR(*forward[2].log10_q, *diagram[2].log10_q, 1e-12);
+    EXPECT_NEAR(*forward[2].log10_q, std::log10(4.0) - 400, 1e-9);
+
+    settings.importance = true;
+    try {
+        run(std::size_t{16} << 20);
+        ADD_FAILURE() << "no refusal";
+    } catch (const Refusal& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "--importance: the decision diagram it is computed from needs more than 16 MiB "
+                  "of memory (--memory)");
+    }
 }
 
 TEST(CheckNetwork, GivesQWhenTheSmallestCutsAreTooManyToList) {

@@ -2,8 +2,9 @@
 
 // The exact disconnection probability on the duals of the benchmark networks (N ≤ 100), the
 // diagram's build on grid networks up to 13 × 13 (time per node) and its evaluation at 1000
-// values of p, each edge's importance, and Monte Carlo
-// to 1 % relative error on the 10 × 10 grid at p = 0.001.
+// values of p, each edge's importance, the forward pass that keeps no diagram on grid networks
+// (time per state, on every core and on one), and Monte Carlo to 1 % relative error on the
+// 10 × 10 grid at p = 0.001.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 
 #include "exact_disconnection.h"
 #include "failure_diagram.h"
+#include "forward_disconnection.h"
 #include "frontier_order.h"
 #include "monte_carlo_disconnection.h"
 #include "planar_networks.h"
@@ -98,6 +100,32 @@ void Build(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Q of an n × n grid network at p = 0.01 level by level, holding two levels only, on the given
+// number of threads (0: every core).
+void Forward(benchmark::State& state) {
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    const FailureGraph grid = Grid(n, n);
+    const FrontierOrder order = PlanFrontierOrder(grid);
+    const ForwardPass pass{grid, FailureEvent::NetworkSplit, order, std::size_t{8} << 30,
+                           static_cast<unsigned>(state.range(1))};
+    const std::vector<std::vector<double>> failure = {std::vector<double>(grid.edges.size(), 0.01)};
+    std::optional<std::vector<double>> q;
+    for (auto _ : state) {
+        q = ForwardProbabilities(pass, failure);
+        benchmark::DoNotOptimize(q);
+    }
+    if (!q) {
+        state.SkipWithError("too large");
+        return;
+    }
+    const ForwardCount count = CountForwardStates(pass, std::size_t(-1));
+    state.counters["states"] = static_cast<double>(count.total);
+    state.counters["Q"] = q->front();
+    state.counters["time/state"] = benchmark::Counter(
+        static_cast<double>(count.total) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void Importance(benchmark::State& state) {
     const FailureGraph grid = Grid(10, 10);
     const std::optional<ExactDiagram> exact = BuildNetworkDiagram(grid, kDefaultMemoryBudget);
@@ -141,6 +169,11 @@ const bool registered = [] {
         ->Arg(10)
         ->Arg(12)
         ->Arg(13)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("Forward/grid network, threads", Forward)
+        ->Args({12, 0})
+        ->Args({12, 1})
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("Importance/grid 10x10 network, p = 0.01", Importance)

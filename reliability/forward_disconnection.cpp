@@ -1,0 +1,602 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "forward_disconnection.h"
+
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "frontier_states.h"
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+namespace dualcut {
+namespace {
+
+__extension__ using WideKey = unsigned __int128;
+
+// States whose event masses are added up together, in index order; the threads' shares of a
+// level are whole blocks, so every sum has the same terms in the same order however many
+// threads there are.
+constexpr std::size_t kBlock = 1024;
+// Children a partition of a level aims at: its table, 4 bytes a slot at most half full, then
+// stays in the core's own cache.
+constexpr std::size_t kPartitionChildren = std::size_t{1} << 12;
+constexpr unsigned kMostPartitionBits = 9;
+// Children are kept as their key and a reference to the state they come from: the low two bits
+// say which factor its mass takes, the others the state's index.
+constexpr unsigned kKindBits = 2;
+constexpr std::uint32_t kJoined = 0;
+constexpr std::uint32_t kApart = 1;
+constexpr std::uint32_t kWhole = 2;
+constexpr std::size_t kMostStates = std::size_t{1} << (32 - kKindBits);
+// Chunks of children taken from the pool at once, so that threads seldom wait for its lock.
+constexpr std::size_t kStash = 4;
+
+// The cores this process may run on: every level waits for its slowest thread, so threads
+// beyond them, as under taskset or a container's limit, only take turns.
+unsigned UsableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1U, std::thread::hardware_concurrency());
+}
+
+// Kahan–Babuška–Neumaier: the sum of many masses keeps the precision of its terms.
+template <typename Real>
+struct CompensatedSum {
+    Real sum = 0;
+    Real error = 0;
+    void Add(Real term) {
+        const Real t = sum + term;
+        if (std::abs(sum) >= std::abs(term))
+            error += (sum - t) + term;
+        else
+            error += (term - t) + sum;
+        sum = t;
+    }
+    Real Value() const { return sum + error; }
+};
+
+// One level pass after another, each level in three phases: threads expand contiguous runs of
+// whole blocks of the states into children partitioned by their key's hash; each partition is
+// then numbered by one thread with a small table, its children taken in the order of the
+// states they come from, and after the partitions' places are known, its masses added up in
+// that same order. A state's mass is therefore the sum of the same terms in the same order
+// whatever the number of threads, and so is the numbering of the next level: its partitions one
+// after another, each in the order its states first appear. How a level is partitioned depends
+// on its size only.
+template <typename Key, unsigned kBits, typename Real>
+class ForwardRun {
+public:
+    // lanes masses a state, lane l with edge e failing with probability failure[l][e]; none for
+    // a count of the states.
+    ForwardRun(const ForwardPass& pass, const Schedule& schedule,
+               std::vector<const double*> failure, std::size_t total_limit)
+        : pass_(pass),
+          schedule_(schedule),
+          failure_(std::move(failure)),
+          lanes_(failure_.size()),
+          total_limit_(total_limit),
+          sums_(lanes_) {}
+
+    // False when the pass would take more than its memory budget.
+    bool Run() {
+        Key start = 0;
+        if (const std::optional<bool> decided =
+                FrontierKeys<Key, kBits>::Apply(schedule_.before, start, pass_.event)) {
+            for (CompensatedSum<Real>& sum : sums_)
+                sum.sum = *decided ? 1 : 0;
+            complete_ = true;
+            return true;
+        }
+        if (schedule_.edges.empty()) {
+            complete_ = true;
+            return true;
+        }
+        threads_ = pass_.threads != 0 ? pass_.threads : UsableCores();
+        keys_.resize(1);
+        keys_[0].push_back(start);
+        mass_.Reserve(std::max<std::size_t>(lanes_, 1));
+        std::fill_n(mass_.data(), lanes_, Real(1));
+        offsets_ = {0, 1};
+        runs_.resize(threads_);
+        stash_.resize(threads_);
+        tables_.resize(threads_);
+        errors_.resize(threads_);
+        Prepare();
+        std::barrier sync(static_cast<std::ptrdiff_t>(threads_), [this]() noexcept { Serial(); });
+        const auto work = [this, &sync](unsigned thread) {
+            while (!stop_) {
+                try {
+                    switch (phase_) {
+                        case Phase::Expand:
+                            Expand(thread);
+                            break;
+                        case Phase::Number:
+                            // The keys of this level are all expanded: only their masses are
+                            // still wanted.
+                            for (std::size_t s = next_segment_.fetch_add(1); s < keys_.size();
+                                 s = next_segment_.fetch_add(1))
+                                std::vector<Key>().swap(keys_[s]);
+                            ForEachPartition([this, thread](std::size_t p) { Number(p, thread); });
+                            break;
+                        case Phase::Add:
+                            ForEachPartition([this, thread](std::size_t p) { Add(p, thread); });
+                            break;
+                    }
+                } catch (...) {
+                    Fail(std::current_exception());
+                }
+                sync.arrive_and_wait();
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (unsigned thread = 1; thread < threads_; ++thread)
+            helpers.emplace_back(work, thread);
+        work(0);
+        for (std::thread& helper : helpers)
+            helper.join();
+        if (error_) std::rethrow_exception(error_);
+        return !over_budget_;
+    }
+
+    std::vector<Real> Result() const {
+        std::vector<Real> out;
+        for (const CompensatedSum<Real>& sum : sums_)
+            out.push_back(sum.Value());
+        return out;
+    }
+    const std::vector<std::size_t>& states() const { return states_; }
+    std::size_t total() const { return total_; }
+    bool complete() const { return complete_; }
+
+private:
+    using Keys = FrontierKeys<Key, kBits>;
+    enum class Phase { Expand, Number, Add };
+
+    struct Chunk {
+        static constexpr std::size_t kEntries = 256;
+        // The children's keys until they are numbered, then their indices in the partition.
+        Key keys[kEntries];
+        std::uint32_t refs[kEntries];
+    };
+    // The children of one thread in one partition, in order.
+    struct Children {
+        std::vector<Chunk*> chunks;
+        std::size_t size = 0;
+    };
+    // Kept from level to level, the two of them, not to fault in fresh pages for each; the
+    // states of a partition are set to 0 by the thread that adds them up.
+    struct Masses {
+        std::unique_ptr<Real[]> values;
+        std::size_t capacity = 0;
+        Real* data() const { return values.get(); }
+        void Reserve(std::size_t size) {
+            if (size <= capacity) return;
+            values.reset();
+            values = std::make_unique_for_overwrite<Real[]>(size);
+            capacity = size;
+        }
+    };
+    static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
+
+    static std::uint64_t Hash(Key key) {
+        std::uint64_t h = static_cast<std::uint64_t>(key);
+        if constexpr (sizeof(Key) > 8)
+            h ^= static_cast<std::uint64_t>(key >> 64) * 0xC2B2AE3D27D4EB4FULL;
+        return h * 0x9E3779B97F4A7C15ULL;
+    }
+
+    std::size_t Count() const { return offsets_.back(); }
+    std::size_t Partitions() const { return std::size_t{1} << partition_bits_; }
+
+    template <typename Each>
+    void ForEachPartition(Each each) {
+        // Each partition has its own place in the next level, so which thread takes it makes
+        // no difference.
+        for (std::size_t p = next_partition_.fetch_add(1); p < Partitions();
+             p = next_partition_.fetch_add(1))
+            each(p);
+    }
+
+    // The level of edge level_ set up for its expansion.
+    void Prepare() {
+        const EdgeStep& step = schedule_.edges[level_];
+        fail_.resize(lanes_);
+        work_.resize(lanes_);
+        for (std::size_t l = 0; l < lanes_; ++l) {
+            const double q = failure_[l][step.edge];
+            fail_[l] = q;
+            work_[l] = 1 - q;
+        }
+        const std::size_t n = Count();
+        states_.push_back(n);
+        total_ += n;
+        if (total_ > total_limit_) stop_ = true;
+        if (n >= kMostStates) {
+            over_budget_ = true;
+            stop_ = true;
+        }
+        partition_bits_ = 0;
+        while (partition_bits_ < kMostPartitionBits &&
+               (std::size_t{2} * n >> partition_bits_) > kPartitionChildren)
+            ++partition_bits_;
+        for (std::vector<Children>& runs : runs_)
+            runs.resize(std::max(runs.size(), Partitions()));
+        blocks_ = (n + kBlock - 1) / kBlock;
+        block_events_.assign(blocks_ * lanes_, Real(0));
+        next_partition_ = 0;
+        phase_ = Phase::Expand;
+        held_ = Held();
+    }
+
+    // A chunk for the thread's children: from its stash, filled from the pool a few at once,
+    // or a new one while the budget has room.
+    Chunk* Take(unsigned thread) {
+        std::vector<Chunk*>& stash = stash_[thread];
+        if (stash.empty()) {
+            const std::lock_guard<std::mutex> lock(pool_mutex_);
+            while (stash.size() < kStash && !free_.empty()) {
+                stash.push_back(free_.back());
+                free_.pop_back();
+            }
+            if (stash.empty()) {
+                if (held_ + (chunks_.size() + 1) * sizeof(Chunk) > pass_.memory_budget) {
+                    over_ = true;
+                    return nullptr;
+                }
+                chunks_.push_back(std::make_unique_for_overwrite<Chunk>());
+                return chunks_.back().get();
+            }
+        }
+        Chunk* chunk = stash.back();
+        stash.pop_back();
+        return chunk;
+    }
+
+    bool Emit(unsigned thread, Key key, std::uint32_t ref) {
+        const std::uint64_t h = Hash(key);
+        Children& run = runs_[thread][partition_bits_ == 0 ? 0 : h >> (64 - partition_bits_)];
+        const std::size_t at = run.size % Chunk::kEntries;
+        if (at == 0) {
+            Chunk* chunk = Take(thread);
+            if (chunk == nullptr) return false;
+            run.chunks.push_back(chunk);
+        }
+        run.chunks.back()->keys[at] = key;
+        run.chunks.back()->refs[at] = ref;
+        ++run.size;
+        return true;
+    }
+
+    void Expand(unsigned thread) {
+        const EdgeStep& step = schedule_.edges[level_];
+        const bool last = level_ + 1 == schedule_.edges.size();
+        const bool failed_joins = pass_.event == FailureEvent::FailedCycle;
+        const Real* joins = failed_joins ? fail_.data() : work_.data();
+        const Real* parts = failed_joins ? work_.data() : fail_.data();
+        const std::size_t first_block = blocks_ * thread / threads_;
+        const std::size_t end_block = blocks_ * (thread + 1) / threads_;
+        const std::size_t n = Count();
+        std::size_t segment = static_cast<std::size_t>(
+            std::upper_bound(offsets_.begin(), offsets_.end(), first_block * kBlock) -
+            offsets_.begin() - 1);
+        std::vector<CompensatedSum<Real>> event(lanes_);
+        bool room = true;
+        // The child reached through `key`, of the state at g with its mass times `factor`:
+        // kept, summed into the event or dropped.
+        const auto child = [&](Key key, std::size_t g, std::uint32_t kind, const Real* factor) {
+            if (const std::optional<bool> decided = Keys::Apply(step.after, key, pass_.event)) {
+                if (*decided) {
+                    const Real* mass = mass_.data() + g * lanes_;
+                    for (std::size_t l = 0; l < lanes_; ++l)
+                        event[l].Add(factor != nullptr ? mass[l] * factor[l] : mass[l]);
+                }
+                return;
+            }
+            // Past the last edge every vertex has left: the event did not happen.
+            if (!last)
+                room = Emit(thread, key, static_cast<std::uint32_t>(g) << kKindBits | kind) && room;
+        };
+        for (std::size_t block = first_block; block < end_block && room && !over_; ++block) {
+            std::fill(event.begin(), event.end(), CompensatedSum<Real>{});
+            const std::size_t end = std::min(n, (block + 1) * kBlock);
+            for (std::size_t g = block * kBlock; g < end; ++g) {
+                while (g >= offsets_[segment + 1])
+                    ++segment;
+                const Key key = keys_[segment][g - offsets_[segment]];
+                const unsigned la = Keys::Label(key, step.a);
+                const unsigned lb = Keys::Label(key, step.b);
+                if (la != lb) {
+                    child(Keys::Join(key, la, lb, step.slots), g, kJoined, joins);
+                    child(key, g, kApart, parts);
+                } else if (failed_joins) {
+                    // The failed edge closes a cycle.
+                    const Real* mass = mass_.data() + g * lanes_;
+                    for (std::size_t l = 0; l < lanes_; ++l)
+                        event[l].Add(mass[l] * fail_[l]);
+                    child(key, g, kApart, parts);
+                } else {
+                    child(key, g, kWhole, nullptr);  // either way the same state, all its mass
+                }
+            }
+            for (std::size_t l = 0; l < lanes_; ++l)
+                block_events_[block * lanes_ + l] = event[l].Value();
+        }
+    }
+
+    // The distinct keys of partition p into next_keys_[p] in the order they first appear, and
+    // in place of each child's key its index there. The table holds indices only, a quarter of
+    // the keys and indices it would hold otherwise, so that it stays in the core's cache.
+    void Number(std::size_t p, unsigned thread) {
+        std::vector<std::uint32_t>& table = tables_[thread];
+        std::size_t entries = 0;
+        for (const std::vector<Children>& runs : runs_)
+            entries += runs[p].size;
+        std::vector<Key>& keys = next_keys_[p];
+        keys.clear();
+        if (entries == 0) {
+            keys.shrink_to_fit();
+            return;
+        }
+        unsigned bits = 6;
+        while ((std::size_t{1} << bits) < 2 * entries)
+            ++bits;
+        const std::size_t mask = (std::size_t{1} << bits) - 1;
+        table.assign(std::size_t{1} << bits, kEmpty);
+        for (std::vector<Children>& runs : runs_) {
+            const Children& run = runs[p];
+            for (std::size_t i = 0; i < run.size; ++i) {
+                Chunk& chunk = *run.chunks[i / Chunk::kEntries];
+                Key& key = chunk.keys[i % Chunk::kEntries];
+                std::size_t home =
+                    static_cast<std::size_t>((Hash(key) << partition_bits_) >> (64 - bits));
+                while (table[home] != kEmpty && keys[table[home]] != key)
+                    home = (home + 1) & mask;
+                if (table[home] == kEmpty) {
+                    table[home] = static_cast<std::uint32_t>(keys.size());
+                    keys.push_back(key);
+                }
+                key = Key{table[home]};
+            }
+        }
+        keys.shrink_to_fit();
+    }
+
+    // The masses of partition p's children added into their states, in order, and its chunks
+    // given back.
+    void Add(std::size_t p, unsigned thread) {
+        Real* into = next_mass_.data() + next_offsets_[p] * lanes_;
+        const std::size_t values = (next_offsets_[p + 1] - next_offsets_[p]) * lanes_;
+        std::fill_n(into, values, Real(0));
+        // A state can have thousands of parents: their masses are summed with compensation,
+        // as many roundings otherwise add up (1e-14 on a hub of 12 spokes).
+        std::vector<Real>& errors = errors_[thread];
+        errors.assign(values, Real(0));
+        const auto add = [&errors, into](std::size_t at, Real term) {
+            const Real sum = into[at];
+            const Real t = sum + term;
+            errors[at] += sum >= term ? (sum - t) + term : (term - t) + sum;
+            into[at] = t;
+        };
+        std::vector<Chunk*> done;
+        for (std::vector<Children>& runs : runs_) {
+            Children& run = runs[p];
+            // The states a partition's children come from are spread over the whole level:
+            // their masses are fetched ahead.
+            constexpr std::size_t kAhead = 16;
+            const auto parent = [this, &run](std::size_t i) {
+                const std::uint32_t ref =
+                    run.chunks[i / Chunk::kEntries]->refs[i % Chunk::kEntries];
+                return mass_.data() + std::size_t{ref >> kKindBits} * lanes_;
+            };
+            for (std::size_t i = 0; i < std::min(kAhead, run.size) && lanes_ > 0; ++i)
+                __builtin_prefetch(parent(i));
+            for (std::size_t i = 0; i < run.size && lanes_ > 0; ++i) {
+                if (i + kAhead < run.size) __builtin_prefetch(parent(i + kAhead));
+                const Chunk& chunk = *run.chunks[i / Chunk::kEntries];
+                const std::uint32_t ref = chunk.refs[i % Chunk::kEntries];
+                const Real* mass = mass_.data() + std::size_t{ref >> kKindBits} * lanes_;
+                const std::size_t at =
+                    static_cast<std::size_t>(chunk.keys[i % Chunk::kEntries]) * lanes_;
+                const std::uint32_t kind = ref & ((1U << kKindBits) - 1);
+                if (kind == kWhole) {
+                    for (std::size_t l = 0; l < lanes_; ++l)
+                        add(at + l, mass[l]);
+                } else {
+                    const Real* factor =
+                        (kind == kJoined) == (pass_.event == FailureEvent::NetworkSplit)
+                            ? work_.data()
+                            : fail_.data();
+                    for (std::size_t l = 0; l < lanes_; ++l)
+                        add(at + l, mass[l] * factor[l]);
+                }
+            }
+            done.insert(done.end(), run.chunks.begin(), run.chunks.end());
+            run.chunks.clear();
+            run.size = 0;
+        }
+        for (std::size_t at = 0; at < values; ++at)
+            into[at] += errors[at];
+        const std::lock_guard<std::mutex> lock(pool_mutex_);
+        free_.insert(free_.end(), done.begin(), done.end());
+    }
+
+    // Bytes of everything but the chunks.
+    std::size_t Held() const {
+        std::size_t bytes = (mass_.capacity + next_mass_.capacity) * sizeof(Real);
+        for (const std::vector<std::vector<Key>>* levels : {&keys_, &next_keys_})
+            for (const std::vector<Key>& keys : *levels)
+                bytes += keys.capacity() * sizeof(Key);
+        for (const std::vector<std::uint32_t>& table : tables_)
+            bytes += table.capacity() * sizeof(std::uint32_t);
+        for (const std::vector<Real>& errors : errors_)
+            bytes += errors.capacity() * sizeof(Real);
+        return bytes;
+    }
+
+    void Fail(std::exception_ptr error) {
+        const std::lock_guard<std::mutex> lock(pool_mutex_);
+        if (!error_) error_ = std::move(error);
+    }
+
+    // Between the phases, on one thread while the others wait.
+    void Serial() {
+        if (error_ || over_ || held_ + chunks_.size() * sizeof(Chunk) > pass_.memory_budget) {
+            over_budget_ = !error_;
+            stop_ = true;
+            return;
+        }
+        next_partition_ = 0;
+        if (phase_ == Phase::Expand) {
+            next_keys_.resize(Partitions());
+            next_segment_ = 0;
+            phase_ = Phase::Number;
+            held_ = Held();
+            return;
+        }
+        if (phase_ == Phase::Number) {
+            next_offsets_.assign(Partitions() + 1, 0);
+            for (std::size_t p = 0; p < Partitions(); ++p)
+                next_offsets_[p + 1] = next_offsets_[p] + next_keys_[p].size();
+            next_mass_.Reserve(std::max<std::size_t>(next_offsets_.back() * lanes_, 1));
+            phase_ = Phase::Add;
+            held_ = Held();
+            if (held_ + chunks_.size() * sizeof(Chunk) > pass_.memory_budget) {
+                over_budget_ = true;
+                stop_ = true;
+            }
+            return;
+        }
+        // The level's event masses, block by block in order.
+        for (std::size_t block = 0; block < blocks_; ++block)
+            for (std::size_t l = 0; l < lanes_; ++l)
+                sums_[l].Add(block_events_[block * lanes_ + l]);
+        keys_.swap(next_keys_);
+        keys_.resize(Partitions());
+        offsets_.swap(next_offsets_);
+        std::swap(mass_, next_mass_);
+        ++level_;
+        if (level_ == schedule_.edges.size() || Count() == 0) {
+            complete_ = true;
+            stop_ = true;
+            return;
+        }
+        Prepare();
+    }
+
+    const ForwardPass& pass_;
+    const Schedule& schedule_;
+    std::vector<const double*> failure_;
+    std::size_t lanes_;
+    std::size_t total_limit_;
+    unsigned threads_ = 1;
+
+    // The level being expanded: its keys in segments, one a partition of the level before,
+    // and its masses, lanes_ a state, in one.
+    std::vector<std::vector<Key>> keys_;
+    std::vector<std::size_t> offsets_;
+    Masses mass_;
+    std::vector<std::vector<Key>> next_keys_;
+    std::vector<std::size_t> next_offsets_;
+    Masses next_mass_;
+
+    std::vector<std::vector<Children>> runs_;         // [thread][partition]
+    std::vector<std::vector<Chunk*>> stash_;          // [thread]
+    std::vector<std::vector<std::uint32_t>> tables_;  // [thread]
+    std::vector<std::vector<Real>> errors_;           // [thread]
+    std::vector<std::unique_ptr<Chunk>> chunks_;
+    std::vector<Chunk*> free_;
+    std::mutex pool_mutex_;
+    std::size_t held_ = 0;  // bytes of the levels and tables, as of the last phase
+
+    std::size_t level_ = 0;
+    unsigned partition_bits_ = 0;
+    std::size_t blocks_ = 0;
+    std::vector<Real> fail_;
+    std::vector<Real> work_;
+    std::vector<Real> block_events_;
+    std::atomic<std::size_t> next_partition_{0};
+    std::atomic<std::size_t> next_segment_{0};
+    std::atomic<bool> over_{false};
+    Phase phase_ = Phase::Expand;
+    bool stop_ = false;
+    bool over_budget_ = false;
+    bool complete_ = false;
+    std::exception_ptr error_;
+
+    std::vector<CompensatedSum<Real>> sums_;
+    std::vector<std::size_t> states_;
+    std::size_t total_ = 0;
+};
+
+// The run for the key the frontier's width needs; empty when it would take more than the
+// memory budget. Only the states are counted when `failure` is empty.
+template <typename Real, typename Use>
+bool Dispatch(const ForwardPass& pass, std::vector<const double*> failure, std::size_t total_limit,
+              Use use) {
+    if (pass.order.vertices.size() != pass.graph.vertices) return false;
+    const Schedule schedule = ScheduleOf(pass.graph, pass.order.vertices);
+    if (schedule.width > kMaxDiagramOpenVertices) return false;
+    if (schedule.width <= 16) {
+        ForwardRun<std::uint64_t, 4, Real> run(pass, schedule, std::move(failure), total_limit);
+        const bool fits = run.Run();
+        use(run);
+        return fits;
+    }
+    ForwardRun<WideKey, 5, Real> run(pass, schedule, std::move(failure), total_limit);
+    const bool fits = run.Run();
+    use(run);
+    return fits;
+}
+
+template <typename Real>
+std::optional<std::vector<Real>> Probabilities(const ForwardPass& pass,
+                                               std::span<const std::vector<double>> failures) {
+    std::vector<const double*> failure;
+    for (const std::vector<double>& f : failures)
+        failure.push_back(f.data());
+    std::vector<Real> out;
+    if (failure.empty()) return out;
+    if (!Dispatch<Real>(pass, std::move(failure), std::numeric_limits<std::size_t>::max(),
+                        [&out](const auto& run) { out = run.Result(); }))
+        return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<double>> ForwardProbabilities(
+    const ForwardPass& pass, std::span<const std::vector<double>> failures) {
+    return Probabilities<double>(pass, failures);
+}
+
+std::optional<std::vector<long double>> ForwardProbabilitiesExtended(
+    const ForwardPass& pass, std::span<const std::vector<double>> failures) {
+    return Probabilities<long double>(pass, failures);
+}
+
+ForwardCount CountForwardStates(const ForwardPass& pass, std::size_t total_limit) {
+    ForwardCount count;
+    count.over_budget = !Dispatch<double>(pass, {}, total_limit, [&count](const auto& run) {
+        count.states = run.states();
+        count.total = run.total();
+        count.complete = run.complete();
+    });
+    return count;
+}
+
+}  // namespace dualcut

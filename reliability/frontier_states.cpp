@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "frontier_states.h"
+
+#include <algorithm>
+
+namespace dualcut {
+
+Schedule ScheduleOf(const FailureGraph& graph, const std::vector<std::size_t>& order) {
+    const std::size_t n = graph.vertices;
+    std::vector<std::size_t> position(n);
+    for (std::size_t i = 0; i < n; ++i)
+        position[order[i]] = i;
+    std::vector<std::vector<std::size_t>> arriving(n);
+    std::vector<std::size_t> last(n);
+    for (std::size_t i = 0; i < n; ++i)
+        last[order[i]] = i;
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        const FailureEdge& edge = graph.edges[e];
+        const std::size_t later = std::max(position[edge.u], position[edge.v]);
+        arriving[later].push_back(e);
+        last[edge.u] = std::max(last[edge.u], later);
+        last[edge.v] = std::max(last[edge.v], later);
+    }
+    Schedule schedule;
+    std::vector<std::size_t> open;
+    const auto steps = [&schedule]() -> std::vector<FrontierStep>& {
+        return schedule.edges.empty() ? schedule.before : schedule.edges.back().after;
+    };
+    const auto slot = [&open](std::size_t v) {
+        return static_cast<unsigned>(std::find(open.begin(), open.end(), v) - open.begin());
+    };
+    for (std::size_t step = 0; step < n; ++step) {
+        steps().push_back(
+            {true, static_cast<unsigned>(open.size()), static_cast<unsigned>(open.size()), false});
+        open.push_back(order[step]);
+        schedule.width = std::max(schedule.width, static_cast<int>(open.size()));
+        for (std::size_t e : arriving[step])
+            schedule.edges.push_back({e,
+                                      slot(graph.edges[e].u),
+                                      slot(graph.edges[e].v),
+                                      static_cast<unsigned>(open.size()),
+                                      {}});
+        for (std::size_t s = open.size(); s-- > 0;) {
+            if (last[open[s]] > step) continue;
+            steps().push_back({false, static_cast<unsigned>(s), static_cast<unsigned>(open.size()),
+                               open.size() > 1 || step + 1 < n});
+            open.erase(open.begin() + static_cast<std::ptrdiff_t>(s));
+        }
+    }
+    return schedule;
+}
+
+}  // namespace dualcut
