@@ -28,9 +28,16 @@ def timed(calls):
     return time.perf_counter() - start
 
 
+def grid_edges(rows, columns):
+    """The rows x columns grid network as an edge list."""
+    return [(f"{i}_{j}", f"{i + di}_{j + dj}") for i in range(rows) for j in range(columns)
+            for di, dj in ((1, 0), (0, 1)) if i + di < rows and j + dj < columns]
+
+
 def test_python_runs_while_the_library_computes():
     """With the GIL held the main thread would stand still for the whole calculation."""
-    net = dualcut._inputs.network(GRID)
+    # Large enough to take a good part of a second on a fast machine.
+    net = dualcut._inputs.network(grid_edges(12, 12))
     done = threading.Event()
     worker = threading.Thread(
         target=lambda: (dualcut.check(net, [0.001, 0.002, 0.003]), done.set()))
