@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ namespace dualcut::testing {
 namespace {
 
 using boost::multiprecision::cpp_int;
+using boost::multiprecision::cpp_rational;
 using namespace dualcut::networks;
 
 bool Split(const FailureGraph& g, std::uint32_t failed) {
@@ -170,10 +172,67 @@ TEST(FailureDiagram, BelowTheSmallestDoubleQKeepsItsLogarithm) {
     EXPECT_NEAR(exact->log10_q[1], std::log10(4.0) - 320, 1e-12);
 }
 
+// Σ N_k qᵏ(1−q)ᴹ⁻ᵏ exactly, q = a/2ˢ being a double, then rounded once.
+double ExactPolynomial(const std::vector<cpp_int>& counts, double q) {
+    int exponent = 0;
+    const double fraction = std::frexp(q, &exponent);
+    constexpr int kDigits = std::numeric_limits<double>::digits;
+    const cpp_int a(std::ldexp(fraction, kDigits));
+    const unsigned shift = static_cast<unsigned>(kDigits - exponent);
+    const cpp_int b = (cpp_int(1) << shift) - a;  // 1 − q = b/2ˢ
+    const std::size_t m = counts.size() - 1;
+    cpp_int sum = 0;
+    for (std::size_t k = 0; k <= m; ++k)
+        if (counts[k] != 0)
+            sum += counts[k] * boost::multiprecision::pow(a, static_cast<unsigned>(k)) *
+                   boost::multiprecision::pow(b, static_cast<unsigned>(m - k));
+    return static_cast<double>(cpp_rational(sum, cpp_int(1) << (shift * m)));
+}
+
+TEST(FailureDiagram, OneFailureProbabilityForAllEdgesGivesTheExactPolynomial) {
+    struct Network {
+        std::string name;
+        FailureGraph graph;
+        FailureEvent event;
+        double slope;
+    };
+    const std::vector<Network> networks = {
+        {"8x8 grid", Grid(8, 8), FailureEvent::NetworkSplit, 1},
+        {"6x6 grid dual", DualOf(Grid(6, 6)), FailureEvent::FailedCycle, 1},
+        {"triangulated 6x6 grid", TriangulatedGrid(6, 6), FailureEvent::NetworkSplit, 1},
+        {"wheel", Wheel(20), FailureEvent::NetworkSplit, 1},
+        {"5x5 grid, all weights 2", Grid(5, 5), FailureEvent::NetworkSplit, 2},
+        {"network with a bridge and a loop", Cases()[4].graph, FailureEvent::NetworkSplit, 1},
+    };
+    const std::vector<double> ps = {1e-10, 1e-4, 0.01, 0.1, 1.0 / 3, 0.5, 0.7, 0.99};
+    for (const Network& n : networks) {
+        SCOPED_TRACE(n.name);
+        const FailureDiagram diagram = Build(n.graph, n.event);
+        const std::vector<cpp_int> counts = diagram.FailureSetCounts();
+        const std::vector<double> slope(n.graph.edges.size(), n.slope);
+        std::vector<double> settings;
+        for (const double p : ps)
+            if (n.slope * p <= 1) settings.push_back(p);
+        const std::vector<double> q = diagram.Sweep(slope, settings);
+        const std::vector<long double> extended = diagram.SweepExtended(slope, settings);
+        for (std::size_t k = 0; k < settings.size(); ++k) {
+            const double expected = ExactPolynomial(counts, n.slope * settings[k]);
+            EXPECT_NEAR(q[k], expected, 1e-14 * expected) << "p = " << settings[k];
+            EXPECT_NEAR(static_cast<double>(extended[k]), expected, 1e-14 * expected)
+                << "p = " << settings[k];
+        }
+        // The ends: no failure gives the event only where it needs none; every failure does.
+        const std::vector<double> ends = diagram.Sweep(slope, std::vector<double>{0, 1 / n.slope});
+        EXPECT_EQ(ends[0], 0);
+        EXPECT_EQ(ends[1], 1);
+    }
+}
+
 TEST(FailureDiagram, QToFourteenDigitsOnA10x10Grid) {
+    // Edges of different slopes, so every p is a pass over the nodes.
     const FailureGraph grid = Grid(10, 10);
     const FailureDiagram diagram = Build(grid, FailureEvent::NetworkSplit);
-    const std::vector<double> slope(grid.edges.size(), 1.0);
+    const std::vector<double> slope = Failures(grid);
     const std::vector<double> ps = {1e-6, 1e-3, 0.01, 0.1, 0.4};
     const std::vector<double> q = diagram.Sweep(slope, ps);
     const std::vector<long double> reference = diagram.SweepExtended(slope, ps);
@@ -193,9 +252,11 @@ TEST(FailureDiagram, ManySettingsAreEachBitIdenticalToOneAlone) {
     const std::vector<double> slope = Failures(grid);
     for (std::size_t k = 0; k < 101; ++k) {
         ps.push_back(std::pow(10.0, -4 + 3.5 * static_cast<double>(k) / 100));
-        std::vector<double> failure(grid.edges.size());
-        for (std::size_t e = 0; e < failure.size(); ++e)
-            failure[e] = slope[(e + k) % slope.size()] * ps.back();
+        // Every third setting the same for all edges, which takes the other way.
+        std::vector<double> failure(grid.edges.size(), ps.back());
+        if (k % 3 != 0)
+            for (std::size_t e = 0; e < failure.size(); ++e)
+                failure[e] = slope[(e + k) % slope.size()] * ps.back();
         failures.push_back(std::move(failure));
     }
     const std::vector<double> each = diagram.Probabilities(failures);
@@ -210,6 +271,16 @@ TEST(FailureDiagram, ManySettingsAreEachBitIdenticalToOneAlone) {
         EXPECT_EQ(swept[k], diagram.Probability(scaled)) << "p = " << ps[k];
     }
     EXPECT_NE(each.front(), each.back());
+
+    const std::vector<double> same(grid.edges.size(), 1.0);
+    const std::vector<double> uniform = diagram.Sweep(same, ps);
+    for (std::size_t k = 0; k < ps.size(); ++k) {
+        EXPECT_EQ(uniform[k], diagram.Probability(std::vector<double>(same.size(), ps[k])))
+            << "p = " << ps[k];
+        if (k % 3 == 0) {
+            EXPECT_EQ(uniform[k], each[k]) << "p = " << ps[k];
+        }
+    }
 }
 
 }  // namespace
