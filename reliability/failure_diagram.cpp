@@ -603,6 +603,42 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void FillCounts(
     }
 }
 
+// Sized once for the widest level, uninitialised, as every row is written before it is read:
+// zeroing and faulting in fresh pages level by level cost more than the sums. The children
+// are read anywhere in a level of megabytes: on huge pages they seldom miss the TLB.
+class CountBuffer {
+public:
+    explicit CountBuffer(std::size_t size) {
+        constexpr std::size_t kHuge = std::size_t{2} << 20;
+        const std::size_t unit = size * sizeof(double) >= kHuge ? kHuge : 64;
+        const std::size_t bytes =
+            (std::max<std::size_t>(size, 1) * sizeof(double) + unit - 1) / unit * unit;
+        values_ = static_cast<double*>(std::aligned_alloc(unit, bytes));
+        if (values_ == nullptr) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+        if (unit == kHuge) madvise(values_, bytes, MADV_HUGEPAGE);
+#endif
+    }
+    CountBuffer(const CountBuffer&) = delete;
+    CountBuffer& operator=(const CountBuffer&) = delete;
+    ~CountBuffer() {
+        std::free(values_);
+    }
+
+    double* data() {
+        return values_;
+    }
+    double& operator[](std::size_t at) {
+        return values_[at];
+    }
+    void swap(CountBuffer& other) noexcept {
+        std::swap(values_, other.values_);
+    }
+
+private:
+    double* values_ = nullptr;
+};
+
 // Σ counts[k]·qᵏ(1−q)ᴹ⁻ᵏ in extended precision: the terms are non-negative and each power is
 // a product of a few hundred factors at most, so the sum is as close as the counts are, and it
 // reaches far below the smallest double.
@@ -853,25 +889,24 @@ std::vector<double> FailureDiagram::CountsInDoubles() const {
         to = window.mid_to;
     }
     // The terminals' rows over a level's window; the last level's children are nothing else.
-    const auto terminals = [&](std::size_t i, std::vector<double>& rows) {
+    const auto terminals = [&](std::size_t i, CountBuffer& rows) {
         const CountWindow& window = windows[i];
         const std::size_t width = static_cast<std::size_t>(window.width);
-        std::fill_n(rows.begin(), width, 0.0);
+        std::fill_n(rows.data(), width, 0.0);
         for (std::size_t x = 0; x < width; ++x)
             rows[width + x] = binomial(m - i, window.from + static_cast<int>(x));
     };
-    // Sized once: growing them level by level cost more in fresh pages than the sums.
     const auto size = [&](std::size_t i) {
         const std::size_t nodes = i < levels_.size() ? levels_[i].works.size() : 0;
         return (nodes + 2) * static_cast<std::size_t>(windows[i].width);
     };
-    std::size_t largest = 0;
+    std::size_t largest = size(levels_.size());
     for (std::size_t i = 0; i < levels_.size(); ++i) {
         if ((size(i) + size(i + 1)) * sizeof(double) > kMostCountBytes) return {};
         largest = std::max(largest, size(i));
     }
-    std::vector<double> below(std::max(largest, size(levels_.size())));
-    std::vector<double> here(below.size());
+    CountBuffer below(largest);
+    CountBuffer here(largest);
     terminals(levels_.size(), below);
     std::vector<double> tail;
     for (std::size_t i = levels_.size(); i-- > 0;) {
@@ -885,8 +920,8 @@ std::vector<double> FailureDiagram::CountsInDoubles() const {
                    tail.data(), here.data());
         below.swap(here);
     }
-    const auto root = below.begin() + static_cast<std::ptrdiff_t>(root_ * (m + 1));
-    return std::vector<double>(root, root + static_cast<std::ptrdiff_t>(m + 1));
+    const double* root = below.data() + root_ * (m + 1);
+    return std::vector<double>(root, root + m + 1);
 }
 
 double FailureDiagram::Probability(std::span<const double> failure) const {
