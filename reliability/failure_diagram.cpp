@@ -989,6 +989,40 @@ std::vector<double> FailureDiagram::Expansion(std::span<const double> slope,
     return result;
 }
 
+FailureDiagram::LeadingTerms FailureDiagram::Leading(std::span<const double> slope) const {
+    LeadingTerms terms;
+    const std::size_t m = edge_of_level_.size();
+    const bool same = root_ >= kFirstNode && slope[levels_.front().edge] > 0 &&
+                      std::all_of(levels_.begin(), levels_.end(), [&](const Level& level) {
+                          return slope[level.edge] == slope[levels_.front().edge];
+                      });
+    if (same && !Counts().empty()) {
+        const std::vector<double>& counts = Counts();
+        const auto first =
+            std::find_if(counts.begin(), counts.end(), [](double n) { return n > 0; });
+        const std::size_t d = static_cast<std::size_t>(first - counts.begin());
+        // No failure set, or the empty one: D is 0 either way.
+        if (d == 0 || d > m) return terms;
+        const double s = slope[levels_.front().edge];
+        double power = 1;  // sᴰ
+        for (std::size_t k = 0; k < d; ++k)
+            power *= s;
+        const double after = d < m ? counts[d + 1] : 0;
+        terms.fewest = static_cast<int>(d);
+        terms.leading = counts[d] * power;
+        terms.next = (after - static_cast<double>(m - d) * counts[d]) * (power * s);
+        return terms;
+    }
+    terms.fewest = FewestFailures(slope);
+    if (terms.fewest > 0) {
+        const std::size_t d = static_cast<std::size_t>(terms.fewest);
+        const std::vector<double> expansion = Expansion(slope, d + 1);
+        terms.leading = expansion[d];
+        terms.next = expansion[d + 1];
+    }
+    return terms;
+}
+
 int FailureDiagram::FewestFailures(std::span<const double> slope) const {
     constexpr int kNever = std::numeric_limits<int>::max() / 2;
     if (root_ < kFirstNode) return 0;

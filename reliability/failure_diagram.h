@@ -71,6 +71,16 @@ public:
     // with probability slope[e]·p.
     std::vector<double> Expansion(std::span<const double> slope, std::size_t degree) const;
 
+    // FewestFailures(slope) = D and the coefficients of p^D and p^(D+1) of Expansion(slope, D + 1);
+    // both coefficients 0 when D is 0. Where every edge has the same slope s > 0 they follow
+    // from the counts, C = N_D·sᴰ and c1 = (N_{D+1} − (M − D)·N_D)·sᴰ⁺¹, without a pass.
+    struct LeadingTerms {
+        int fewest = 0;
+        double leading = 0;
+        double next = 0;
+    };
+    LeadingTerms Leading(std::span<const double> slope) const;
+
     // N_k, the number of sets of k failed edges in which the event happens, k = 0..edges().
     std::vector<boost::multiprecision::cpp_int> FailureSetCounts() const;
 

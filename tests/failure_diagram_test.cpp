@@ -228,6 +228,75 @@ TEST(FailureDiagram, OneFailureProbabilityForAllEdgesGivesTheExactPolynomial) {
     }
 }
 
+// D, C and c1 from the counts where every slope is the same, from passes otherwise.
+TEST(FailureDiagram, LeadingTermsAgreeWithTheExpansion) {
+    struct Setting {
+        std::string name;
+        FailureGraph graph;
+        FailureEvent event;
+        std::vector<double> slope;
+    };
+    const FailureGraph grid = Grid(8, 8);
+    const FailureGraph triangulated = TriangulatedGrid(6, 6);
+    const FailureGraph dual = DualOf(Grid(6, 6));
+    std::vector<double> one_zero(grid.edges.size(), 1.0);
+    one_zero[5] = 0;
+    const std::vector<Setting> settings = {
+        {"8x8 grid", grid, FailureEvent::NetworkSplit, std::vector<double>(grid.edges.size(), 1.0)},
+        {"8x8 grid, one slope 0", grid, FailureEvent::NetworkSplit, one_zero},
+        {"triangulated 6x6 grid, all 0.3", triangulated, FailureEvent::NetworkSplit,
+         std::vector<double>(triangulated.edges.size(), 0.3)},
+        {"6x6 grid dual, all 2", dual, FailureEvent::FailedCycle,
+         std::vector<double>(dual.edges.size(), 2.0)},
+        {"8x8 grid, unequal slopes", grid, FailureEvent::NetworkSplit, Failures(grid)},
+    };
+    for (const Setting& s : settings) {
+        SCOPED_TRACE(s.name);
+        const FailureDiagram diagram = Build(s.graph, s.event);
+        const int d = diagram.FewestFailures(s.slope);
+        ASSERT_GT(d, 0);
+        const std::vector<double> expansion =
+            diagram.Expansion(s.slope, static_cast<std::size_t>(d) + 1);
+        const double c = expansion[static_cast<std::size_t>(d)];
+        const double c1 = expansion[static_cast<std::size_t>(d) + 1];
+        const FailureDiagram::LeadingTerms terms = diagram.Leading(s.slope);
+        EXPECT_EQ(terms.fewest, d);
+        EXPECT_NEAR(terms.leading, c, 1e-13 * std::abs(c));
+        EXPECT_NEAR(terms.next, c1, 1e-13 * std::abs(c1));
+    }
+}
+
+// A ring of four splits with any two failed edges: Q = 6p² − 8p³ + 3p⁴ at slope 1.
+TEST(FailureDiagram, LeadingTermsOfARing) {
+    const FailureGraph ring{4, {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 0, 1}}};
+    const FailureDiagram diagram = Build(ring, FailureEvent::NetworkSplit);
+    struct Expected {
+        std::vector<double> slope;
+        int fewest;
+        double leading;
+        double next;
+    };
+    const std::vector<Expected> cases = {
+        {{1, 1, 1, 1}, 2, 6, -8},
+        {{2, 2, 2, 2}, 2, 24, -64},
+        // Only three edges can fail: any two of them, and all three are one set less.
+        {{1, 1, 1, 0}, 2, 3, -2},
+        {{0, 0, 0, 0}, 0, 0, 0},
+    };
+    for (const Expected& e : cases) {
+        const FailureDiagram::LeadingTerms terms = diagram.Leading(e.slope);
+        EXPECT_EQ(terms.fewest, e.fewest) << e.slope[0] << " " << e.slope[3];
+        EXPECT_EQ(terms.leading, e.leading) << e.slope[0] << " " << e.slope[3];
+        EXPECT_EQ(terms.next, e.next) << e.slope[0] << " " << e.slope[3];
+    }
+    // Failed or not, the two components are apart: no failure is needed.
+    const FailureGraph apart{5, {{0, 1, 1}, {1, 2, 1}, {3, 4, 1}}};
+    const FailureDiagram::LeadingTerms none =
+        Build(apart, FailureEvent::NetworkSplit).Leading(std::vector<double>(3, 1.0));
+    EXPECT_EQ(none.fewest, 0);
+    EXPECT_EQ(none.leading, 0);
+}
+
 TEST(FailureDiagram, QToFourteenDigitsOnA10x10Grid) {
     // Edges of different slopes, so every p is a pass over the nodes.
     const FailureGraph grid = Grid(10, 10);
