@@ -603,7 +603,7 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void FillCounts(
     }
 }
 
-// Sized once for the widest level, uninitialised, as every row is written before it is read:
+// Sized once for the widest levels, uninitialised, as every row is written before it is read:
 // zeroing and faulting in fresh pages level by level cost more than the sums. The children
 // are read anywhere in a level of megabytes: on huge pages they seldom miss the TLB.
 class CountBuffer {
@@ -627,12 +627,6 @@ public:
 
     double* data() {
         return values_;
-    }
-    double& operator[](std::size_t at) {
-        return values_[at];
-    }
-    void swap(CountBuffer& other) noexcept {
-        std::swap(values_, other.values_);
     }
 
 private:
@@ -847,29 +841,30 @@ std::vector<double> FailureDiagram::CountsInDoubles() const {
     std::vector<int> fewest(levels_.size());
     std::vector<int> most(levels_.size());
     {
-        std::vector<int> lo_below;
-        std::vector<int> hi_below;
-        std::vector<int> lo_here;
-        std::vector<int> hi_here;
+        // Entries 0 and 1 the terminals, so that a child's index is its entry.
+        std::vector<int> lo_below(kFirstNode + widest_);
+        std::vector<int> hi_below(kFirstNode + widest_);
+        std::vector<int> lo_here(kFirstNode + widest_);
+        std::vector<int> hi_here(kFirstNode + widest_);
         for (std::size_t i = levels_.size(); i-- > 0;) {
             const Level& level = levels_[i];
             const int rest = static_cast<int>(m - i - 1);
-            const auto lo = [&](Ref ref) {
-                return ref == kNoEvent ? rest + 1 : ref == kEvent ? 0 : lo_below[ref - kFirstNode];
-            };
-            const auto hi = [&](Ref ref) {
-                return ref == kNoEvent ? rest : ref == kEvent ? -1 : hi_below[ref - kFirstNode];
-            };
-            lo_here.resize(level.works.size());
-            hi_here.resize(level.works.size());
-            fewest[i] = rest + 2;
-            most[i] = -1;
+            lo_below[kNoEvent] = rest + 1;
+            hi_below[kNoEvent] = rest;
+            lo_below[kEvent] = 0;
+            hi_below[kEvent] = -1;
+            int lo_level = rest + 2;
+            int hi_level = -1;
             for (std::size_t j = 0; j < level.works.size(); ++j) {
-                lo_here[j] = std::min(lo(level.works[j]), lo(level.fails[j]) + 1);
-                hi_here[j] = std::max(hi(level.works[j]), hi(level.fails[j]) + 1);
-                fewest[i] = std::min(fewest[i], lo_here[j]);
-                most[i] = std::max(most[i], hi_here[j]);
+                const int lo = std::min(lo_below[level.works[j]], lo_below[level.fails[j]] + 1);
+                const int hi = std::max(hi_below[level.works[j]], hi_below[level.fails[j]] + 1);
+                lo_here[kFirstNode + j] = lo;
+                hi_here[kFirstNode + j] = hi;
+                lo_level = std::min(lo_level, lo);
+                hi_level = std::max(hi_level, hi);
             }
+            fewest[i] = lo_level;
+            most[i] = hi_level;
             lo_below.swap(lo_here);
             hi_below.swap(hi_here);
         }
@@ -889,10 +884,10 @@ std::vector<double> FailureDiagram::CountsInDoubles() const {
         to = window.mid_to;
     }
     // The terminals' rows over a level's window; the last level's children are nothing else.
-    const auto terminals = [&](std::size_t i, CountBuffer& rows) {
+    const auto terminals = [&](std::size_t i, double* rows) {
         const CountWindow& window = windows[i];
         const std::size_t width = static_cast<std::size_t>(window.width);
-        std::fill_n(rows.data(), width, 0.0);
+        std::fill_n(rows, width, 0.0);
         for (std::size_t x = 0; x < width; ++x)
             rows[width + x] = binomial(m - i, window.from + static_cast<int>(x));
     };
@@ -900,27 +895,30 @@ std::vector<double> FailureDiagram::CountsInDoubles() const {
         const std::size_t nodes = i < levels_.size() ? levels_[i].works.size() : 0;
         return (nodes + 2) * static_cast<std::size_t>(windows[i].width);
     };
-    std::size_t largest = size(levels_.size());
-    for (std::size_t i = 0; i < levels_.size(); ++i) {
-        if ((size(i) + size(i + 1)) * sizeof(double) > kMostCountBytes) return {};
-        largest = std::max(largest, size(i));
-    }
-    CountBuffer below(largest);
-    CountBuffer here(largest);
-    terminals(levels_.size(), below);
+    // Level i's rows and the next one's at opposite ends of one buffer: it needs to be no
+    // larger than the largest two levels side by side, so fewer fresh pages are faulted in.
+    std::size_t pair = size(levels_.size());
+    for (std::size_t i = 0; i < levels_.size(); ++i)
+        pair = std::max(pair, size(i) + size(i + 1));
+    if (pair * sizeof(double) > kMostCountBytes) return {};
+    CountBuffer rows(pair);
+    const auto at = [&](std::size_t i) {
+        return (levels_.size() - i) % 2 == 0 ? rows.data() : rows.data() + pair - size(i);
+    };
+    terminals(levels_.size(), at(levels_.size()));
     std::vector<double> tail;
     for (std::size_t i = levels_.size(); i-- > 0;) {
         const Level& level = levels_[i];
         const CountWindow& window = windows[i];
+        double* here = at(i);
         terminals(i, here);
         tail.clear();
         for (int k = window.mid_to; k < window.from + window.width; ++k)
             tail.push_back(binomial(m - i, k));
-        FillCounts(level.works.data(), level.fails.data(), level.works.size(), below.data(), window,
-                   tail.data(), here.data());
-        below.swap(here);
+        FillCounts(level.works.data(), level.fails.data(), level.works.size(), at(i + 1), window,
+                   tail.data(), here);
     }
-    const double* root = below.data() + root_ * (m + 1);
+    const double* root = at(0) + root_ * (m + 1);
     return std::vector<double>(root, root + m + 1);
 }
 

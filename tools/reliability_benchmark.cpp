@@ -76,9 +76,9 @@ void Sweep(benchmark::State& state) {
 }
 
 // The first p of a diagram, all edges alike: the pass that finds the failure-set counts, which
-// every later p reuses, on a diagram built afresh for each.
+// every later p reuses, on a diagram built afresh for each. A rows × 10 grid.
 void FirstP(benchmark::State& state) {
-    const FailureGraph grid = Grid(10, 10);
+    const FailureGraph grid = Grid(static_cast<std::size_t>(state.range(0)), 10);
     const FrontierOrder order = PlanFrontierOrder(grid);
     const std::vector<double> slope(grid.edges.size(), 1.0);
     const std::vector<double> p = {0.01};
@@ -153,7 +153,9 @@ const bool registered = [] {
         ->Arg(1)
         ->Arg(1000)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Evaluate/grid 10x10, first p", FirstP)
+    benchmark::RegisterBenchmark("Evaluate/grid rows x 10, first p", FirstP)
+        ->Arg(10)
+        ->Arg(12)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Build/grid network", Build)
         ->Arg(10)
