@@ -83,7 +83,6 @@ ExactDisconnection Evaluate(const ExactDiagram& exact, std::span<const double> p
     out.frontier = exact.frontier;
     out.states = exact.diagram.widest_level();
     out.nodes = exact.diagram.nodes();
-    out.order = exact.diagram.FewestFailures(exact.weights);
     out.q = exact.diagram.Sweep(exact.weights, ps);
     out.log10_q.resize(ps.size());
     std::vector<double> tiny;
@@ -101,12 +100,11 @@ ExactDisconnection Evaluate(const ExactDiagram& exact, std::span<const double> p
             if (out.q[k] < std::numeric_limits<double>::min() && ps[k] > 0)
                 out.log10_q[k] = static_cast<double>(std::log10(extended[t++]));
     }
-    if (out.order > 0) {
-        const std::vector<double> expansion =
-            exact.diagram.Expansion(exact.weights, static_cast<std::size_t>(out.order) + 1);
-        out.leading = expansion[static_cast<std::size_t>(out.order)];
-        out.next = expansion[static_cast<std::size_t>(out.order) + 1];
-    }
+    // After the sweep, which has found the counts when every weight is the same.
+    const FailureDiagram::LeadingTerms leading = exact.diagram.Leading(exact.weights);
+    out.order = leading.fewest;
+    out.leading = leading.leading;
+    out.next = leading.next;
     return out;
 }
 

@@ -371,6 +371,109 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void LevelPassDoubl
     }
 }
 
+// Counts in doubles stop where C(M, M/2) nears the largest double, and where a level's rows
+// and the next one's would take more than this.
+constexpr std::size_t kMostCountedEdges = 1000;
+constexpr std::size_t kMostCountBytes = std::size_t{64} << 20;
+
+// Where a level's rows of counts are kept, over k from `from` to `from + width`: the failures
+// among its edge and the ones after. Below `mid_from` every node's count is 0 and from `mid_to`
+// on it is the event terminal's binomial, as no node needs fewer failures than its level's
+// fewest or works with fewer working edges than its level's fewest; only the middle is summed.
+struct CountWindow {
+    int from = 0;
+    int mid_from = 0;
+    int mid_to = 0;
+    int width = 0;
+};
+
+// Row 2 + j of `here` from its children's rows in `below` (rows 0 and 1 the terminals, so that
+// a child's index is its row), whose window starts one before this level's middle: the count of
+// k failures is the working child's at k plus the failing child's at k − 1. The same trip counts
+// for every node, and the widest vectors the processor has, which give the same sums.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void FillCounts(
+    const std::uint32_t* works, const std::uint32_t* fails, std::size_t count, const double* below,
+    const CountWindow& window, const double* tail, double* here) {
+    const std::size_t width = static_cast<std::size_t>(window.width);
+    const std::size_t zeros = static_cast<std::size_t>(window.mid_from - window.from);
+    const std::size_t middle = static_cast<std::size_t>(window.mid_to - window.mid_from);
+    const std::size_t binomials = width - zeros - middle;
+    const std::size_t stride = middle + 1;
+    for (std::size_t j = 0; j < count; ++j) {
+        double* out = here + (2 + j) * width;
+        std::fill_n(out, zeros, 0.0);
+        const double* w = below + std::size_t{works[j]} * stride + 1;
+        const double* f = below + std::size_t{fails[j]} * stride;
+        double* sum = out + zeros;
+        for (std::size_t x = 0; x < middle; ++x)
+            sum[x] = w[x] + f[x];
+        std::copy_n(tail, binomials, sum + middle);
+    }
+}
+
+// Sized once for the widest levels, uninitialised, as every row is written before it is read:
+// zeroing and faulting in fresh pages level by level cost more than the sums. The children
+// are read anywhere in a level of megabytes: on huge pages they seldom miss the TLB.
+class CountBuffer {
+public:
+    explicit CountBuffer(std::size_t size) {
+        constexpr std::size_t kHuge = std::size_t{2} << 20;
+        const std::size_t unit = size * sizeof(double) >= kHuge ? kHuge : 64;
+        const std::size_t bytes =
+            (std::max<std::size_t>(size, 1) * sizeof(double) + unit - 1) / unit * unit;
+        values_ = static_cast<double*>(std::aligned_alloc(unit, bytes));
+        if (values_ == nullptr) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+        if (unit == kHuge) madvise(values_, bytes, MADV_HUGEPAGE);
+#endif
+    }
+    CountBuffer(const CountBuffer&) = delete;
+    CountBuffer& operator=(const CountBuffer&) = delete;
+    ~CountBuffer() {
+        std::free(values_);
+    }
+
+    double* data() {
+        return values_;
+    }
+
+private:
+    double* values_ = nullptr;
+};
+
+// Σ counts[k]·qᵏ(1−q)ᴹ⁻ᵏ in extended precision: the terms are non-negative and each power is
+// a product of a few hundred factors at most, so the sum is as close as the counts are, and it
+// reaches far below the smallest double.
+long double SumOfCounts(std::span<const double> counts, double q,
+                        std::vector<long double>& powers) {
+    const std::size_t m = counts.size() - 1;
+    std::size_t first = 0;
+    while (first < m && counts[first] == 0)
+        ++first;
+    std::size_t last = m;
+    while (last > first && counts[last] == 0)
+        --last;
+    const long double x = q;
+    const long double y = 1 - x;
+    powers.resize(last - first + 1);
+    long double power = 1;
+    for (std::size_t k = last; k < m; ++k)
+        power *= y;
+    for (std::size_t k = last + 1; k-- > first;) {
+        powers[k - first] = power;
+        power *= y;
+    }
+    power = 1;
+    for (std::size_t k = 0; k < first; ++k)
+        power *= x;
+    long double sum = 0;
+    for (std::size_t k = first; k <= last; ++k) {
+        sum += counts[k] * power * powers[k - first];
+        power *= x;
+    }
+    return sum;
+}
+
 }  // namespace
 
 std::optional<FailureDiagram> FailureDiagram::Build(const FailureGraph& graph, FailureEvent event,
@@ -448,8 +551,8 @@ void FailureDiagram::Backward(std::span<const double* const> slopes, std::span<c
 // Blocks of kLanes settings are independent passes: with many of them, threads share them out,
 // each with its own two rows of values, so every result is the one its block gives alone.
 template <typename Real>
-std::vector<Real> FailureDiagram::Evaluate(std::span<const double* const> slopes,
-                                           std::span<const double> p) const {
+std::vector<Real> FailureDiagram::Passes(std::span<const double* const> slopes,
+                                         std::span<const double> p) const {
     std::vector<Real> q(p.size());
     const std::size_t blocks = (p.size() + kLanes - 1) / kLanes;
     // Below some millions of node visits a thread costs more than it saves.
@@ -482,6 +585,149 @@ std::vector<Real> FailureDiagram::Evaluate(std::span<const double* const> slopes
     for (std::thread& helper : helpers)
         helper.join();
     return q;
+}
+
+// A setting in which every edge fails with the same probability comes from the counts, any
+// other from passes over the nodes: which way it goes depends on that setting alone, so it gives
+// the same result however many are asked with it.
+template <typename Real>
+std::vector<Real> FailureDiagram::Evaluate(std::span<const double* const> slopes,
+                                           std::span<const double> p) const {
+    std::vector<std::size_t> passed;
+    std::vector<Real> q(p.size());
+    std::vector<long double> powers;
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        bool same = root_ >= kFirstNode;
+        const double first = same ? slopes[k][levels_.front().edge] * p[k] : 0;
+        for (std::size_t i = 1; same && i < levels_.size(); ++i)
+            same = slopes[k][levels_[i].edge] * p[k] == first;
+        if (same && !Counts().empty())
+            q[k] = static_cast<Real>(SumOfCounts(Counts(), first, powers));
+        else
+            passed.push_back(k);
+    }
+    if (passed.size() == p.size()) return Passes<Real>(slopes, p);
+    if (passed.empty()) return q;
+    std::vector<const double*> slope;
+    std::vector<double> setting;
+    for (const std::size_t k : passed) {
+        slope.push_back(slopes[k]);
+        setting.push_back(p[k]);
+    }
+    const std::vector<Real> rest = Passes<Real>(slope, setting);
+    for (std::size_t t = 0; t < passed.size(); ++t)
+        q[passed[t]] = rest[t];
+    return q;
+}
+
+const std::vector<double>& FailureDiagram::Counts() const {
+    std::call_once(count_cache_->once, [this] { count_cache_->counts = CountsInDoubles(); });
+    return count_cache_->counts;
+}
+
+// FailureSetCounts in doubles, each level's rows cut to the part that is neither all 0 below
+// nor all binomial above; a sum of non-negative terms, each count is within about one rounding
+// per level of the exact one.
+std::vector<double> FailureDiagram::CountsInDoubles() const {
+    const std::size_t m = edge_of_level_.size();
+    if (root_ < kFirstNode || m > kMostCountedEdges) return {};
+    // C(n, k), 0 outside 0 ≤ k ≤ n: Pascal's rule in extended precision, then one rounding.
+    std::vector<std::vector<double>> table(m + 1);
+    std::vector<long double> pascal{1};
+    for (std::size_t n = 0; n <= m; ++n) {
+        table[n].assign(pascal.begin(), pascal.end());
+        pascal.push_back(0);
+        for (std::size_t k = n + 1; k > 0; --k)
+            pascal[k] += pascal[k - 1];
+    }
+    const auto binomial = [&table](std::size_t n, int k) {
+        return k < 0 || static_cast<std::size_t>(k) > n ? 0.0
+                                                        : table[n][static_cast<std::size_t>(k)];
+    };
+    // Level i's nodes count failures among its m − i edges: the fewest any of them needs for
+    // the event, and the most with which one still works, from the level below.
+    std::vector<int> fewest(levels_.size());
+    std::vector<int> most(levels_.size());
+    {
+        // Entries 0 and 1 the terminals, so that a child's index is its entry.
+        std::vector<int> lo_below(kFirstNode + widest_);
+        std::vector<int> hi_below(kFirstNode + widest_);
+        std::vector<int> lo_here(kFirstNode + widest_);
+        std::vector<int> hi_here(kFirstNode + widest_);
+        for (std::size_t i = levels_.size(); i-- > 0;) {
+            const Level& level = levels_[i];
+            const int rest = static_cast<int>(m - i - 1);
+            lo_below[kNoEvent] = rest + 1;
+            hi_below[kNoEvent] = rest;
+            lo_below[kEvent] = 0;
+            hi_below[kEvent] = -1;
+            int lo_level = rest + 2;
+            int hi_level = -1;
+            for (std::size_t j = 0; j < level.works.size(); ++j) {
+                const int lo = std::min(lo_below[level.works[j]], lo_below[level.fails[j]] + 1);
+                const int hi = std::max(hi_below[level.works[j]], hi_below[level.fails[j]] + 1);
+                lo_here[kFirstNode + j] = lo;
+                hi_here[kFirstNode + j] = hi;
+                lo_level = std::min(lo_level, lo);
+                hi_level = std::max(hi_level, hi);
+            }
+            fewest[i] = lo_level;
+            most[i] = hi_level;
+            lo_below.swap(lo_here);
+            hi_below.swap(hi_here);
+        }
+    }
+    // From the root's every k down: each level is kept where its parent's middle reads it.
+    std::vector<CountWindow> windows(levels_.size() + 1);
+    int from = 0;
+    int to = static_cast<int>(m) + 1;
+    for (std::size_t i = 0; i <= levels_.size(); ++i) {
+        CountWindow& window = windows[i];
+        window.from = from;
+        window.width = to - from;
+        const bool nodes = i < levels_.size();
+        window.mid_from = nodes ? std::clamp(fewest[i], from, to) : to;
+        window.mid_to = nodes ? std::clamp(most[i] + 1, window.mid_from, to) : to;
+        from = window.mid_from - 1;
+        to = window.mid_to;
+    }
+    // The terminals' rows over a level's window; the last level's children are nothing else.
+    const auto terminals = [&](std::size_t i, double* rows) {
+        const CountWindow& window = windows[i];
+        const std::size_t width = static_cast<std::size_t>(window.width);
+        std::fill_n(rows, width, 0.0);
+        for (std::size_t x = 0; x < width; ++x)
+            rows[width + x] = binomial(m - i, window.from + static_cast<int>(x));
+    };
+    const auto size = [&](std::size_t i) {
+        const std::size_t nodes = i < levels_.size() ? levels_[i].works.size() : 0;
+        return (nodes + 2) * static_cast<std::size_t>(windows[i].width);
+    };
+    // Level i's rows and the next one's at opposite ends of one buffer: it needs to be no
+    // larger than the largest two levels side by side, so fewer fresh pages are faulted in.
+    std::size_t pair = size(levels_.size());
+    for (std::size_t i = 0; i < levels_.size(); ++i)
+        pair = std::max(pair, size(i) + size(i + 1));
+    if (pair * sizeof(double) > kMostCountBytes) return {};
+    CountBuffer rows(pair);
+    const auto at = [&](std::size_t i) {
+        return (levels_.size() - i) % 2 == 0 ? rows.data() : rows.data() + pair - size(i);
+    };
+    terminals(levels_.size(), at(levels_.size()));
+    std::vector<double> tail;
+    for (std::size_t i = levels_.size(); i-- > 0;) {
+        const Level& level = levels_[i];
+        const CountWindow& window = windows[i];
+        double* here = at(i);
+        terminals(i, here);
+        tail.clear();
+        for (int k = window.mid_to; k < window.from + window.width; ++k)
+            tail.push_back(binomial(m - i, k));
+        FillCounts(level.works.data(), level.fails.data(), level.works.size(), at(i + 1), window,
+                   tail.data(), here);
+    }
+    const double* root = at(0) + root_ * (m + 1);
+    return std::vector<double>(root, root + m + 1);
 }
 
 double FailureDiagram::Probability(std::span<const double> failure) const {
@@ -547,6 +793,40 @@ std::vector<double> FailureDiagram::Expansion(std::span<const double> slope,
     }
     std::copy_n(below.begin(), width, result.begin());
     return result;
+}
+
+FailureDiagram::LeadingTerms FailureDiagram::Leading(std::span<const double> slope) const {
+    LeadingTerms terms;
+    const std::size_t m = edge_of_level_.size();
+    const bool same = root_ >= kFirstNode && slope[levels_.front().edge] > 0 &&
+                      std::all_of(levels_.begin(), levels_.end(), [&](const Level& level) {
+                          return slope[level.edge] == slope[levels_.front().edge];
+                      });
+    if (same && !Counts().empty()) {
+        const std::vector<double>& counts = Counts();
+        const auto first =
+            std::find_if(counts.begin(), counts.end(), [](double n) { return n > 0; });
+        const std::size_t d = static_cast<std::size_t>(first - counts.begin());
+        // No failure set, or the empty one: D is 0 either way.
+        if (d == 0 || d > m) return terms;
+        const double s = slope[levels_.front().edge];
+        double power = 1;  // sᴰ
+        for (std::size_t k = 0; k < d; ++k)
+            power *= s;
+        const double after = d < m ? counts[d + 1] : 0;
+        terms.fewest = static_cast<int>(d);
+        terms.leading = counts[d] * power;
+        terms.next = (after - static_cast<double>(m - d) * counts[d]) * (power * s);
+        return terms;
+    }
+    terms.fewest = FewestFailures(slope);
+    if (terms.fewest > 0) {
+        const std::size_t d = static_cast<std::size_t>(terms.fewest);
+        const std::vector<double> expansion = Expansion(slope, d + 1);
+        terms.leading = expansion[d];
+        terms.next = expansion[d + 1];
+    }
+    return terms;
 }
 
 int FailureDiagram::FewestFailures(std::span<const double> slope) const {

@@ -5,6 +5,8 @@
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -42,6 +44,9 @@ public:
     std::size_t bytes() const;
 
     // The probability of the event when edge e fails with probability failure[e], independently.
+    // When every edge fails with the same probability q, it is Σ N_k qᵏ(1−q)ᴹ⁻ᵏ, from counts
+    // found in one pass on first use (FailureSetCounts in doubles) and kept for every later q:
+    // then a q costs O(M), not a pass over the nodes.
     double Probability(std::span<const double> failure) const;
 
     // The same at several settings at once, edge e failing with probability slope[e]·p[k]; each
@@ -53,7 +58,8 @@ public:
     // failures[k][e] in the k-th; each result is bit for bit the one Probability gives alone.
     std::vector<double> Probabilities(std::span<const std::vector<double>> failures) const;
 
-    // As Sweep, in extended precision, whose range reaches far below the smallest double.
+    // As Sweep, in extended precision, whose range reaches far below the smallest double; where
+    // every edge fails with the same probability, from the same counts in doubles.
     std::vector<long double> SweepExtended(std::span<const double> slope,
                                            std::span<const double> p) const;
 
@@ -64,6 +70,16 @@ public:
     // The first degree + 1 coefficients of the probability as a polynomial in p, edge e failing
     // with probability slope[e]·p.
     std::vector<double> Expansion(std::span<const double> slope, std::size_t degree) const;
+
+    // FewestFailures(slope) = D and the coefficients of p^D and p^(D+1) of Expansion(slope, D + 1);
+    // both coefficients 0 when D is 0. Where every edge has the same slope s > 0 they follow
+    // from the counts, C = N_D·sᴰ and c1 = (N_{D+1} − (M − D)·N_D)·sᴰ⁺¹, without a pass.
+    struct LeadingTerms {
+        int fewest = 0;
+        double leading = 0;
+        double next = 0;
+    };
+    LeadingTerms Leading(std::span<const double> slope) const;
 
     // N_k, the number of sets of k failed edges in which the event happens, k = 0..edges().
     std::vector<boost::multiprecision::cpp_int> FailureSetCounts() const;
@@ -85,10 +101,22 @@ private:
         std::vector<Ref> fails;
     };
 
+    // N_k in doubles, found on first use; empty where the rows would take too much memory or
+    // a count could pass the largest double.
+    struct CountCache {
+        std::once_flag once;
+        std::vector<double> counts;
+    };
+    const std::vector<double>& Counts() const;
+    std::vector<double> CountsInDoubles() const;
+
     template <typename Real, std::size_t kWidth>
     void Backward(std::span<const double* const> slopes, std::span<const double> p,
                   std::span<Real> out, std::vector<Real>& below, std::vector<Real>& here) const;
     // Setting k: edge e fails with probability slopes[k][e]·p[k].
+    template <typename Real>
+    std::vector<Real> Passes(std::span<const double* const> slopes,
+                             std::span<const double> p) const;
     template <typename Real>
     std::vector<Real> Evaluate(std::span<const double* const> slopes,
                                std::span<const double> p) const;
@@ -103,6 +131,8 @@ private:
     std::size_t nodes_ = 0;
     std::size_t widest_ = 0;
     int open_ = 0;
+    // Shared by copies, which have the same counts.
+    std::shared_ptr<CountCache> count_cache_ = std::make_shared<CountCache>();
 };
 
 }  // namespace dualcut

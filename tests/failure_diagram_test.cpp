@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ namespace dualcut::testing {
 namespace {
 
 using boost::multiprecision::cpp_int;
+using boost::multiprecision::cpp_rational;
 using namespace dualcut::networks;
 
 bool Split(const FailureGraph& g, std::uint32_t failed) {
@@ -170,10 +172,136 @@ TEST(FailureDiagram, BelowTheSmallestDoubleQKeepsItsLogarithm) {
     EXPECT_NEAR(exact->log10_q[1], std::log10(4.0) - 320, 1e-12);
 }
 
+// Σ N_k qᵏ(1−q)ᴹ⁻ᵏ exactly, q = a/2ˢ being a double, then rounded once.
+double ExactPolynomial(const std::vector<cpp_int>& counts, double q) {
+    int exponent = 0;
+    const double fraction = std::frexp(q, &exponent);
+    constexpr int kDigits = std::numeric_limits<double>::digits;
+    const cpp_int a(std::ldexp(fraction, kDigits));
+    const unsigned shift = static_cast<unsigned>(kDigits - exponent);
+    const cpp_int b = (cpp_int(1) << shift) - a;  // 1 − q = b/2ˢ
+    const std::size_t m = counts.size() - 1;
+    cpp_int sum = 0;
+    for (std::size_t k = 0; k <= m; ++k)
+        if (counts[k] != 0)
+            sum += counts[k] * boost::multiprecision::pow(a, static_cast<unsigned>(k)) *
+                   boost::multiprecision::pow(b, static_cast<unsigned>(m - k));
+    return static_cast<double>(cpp_rational(sum, cpp_int(1) << (shift * m)));
+}
+
+TEST(FailureDiagram, OneFailureProbabilityForAllEdgesGivesTheExactPolynomial) {
+    struct Network {
+        std::string name;
+        FailureGraph graph;
+        FailureEvent event;
+        double slope;
+    };
+    const std::vector<Network> networks = {
+        {"8x8 grid", Grid(8, 8), FailureEvent::NetworkSplit, 1},
+        {"6x6 grid dual", DualOf(Grid(6, 6)), FailureEvent::FailedCycle, 1},
+        {"triangulated 6x6 grid", TriangulatedGrid(6, 6), FailureEvent::NetworkSplit, 1},
+        {"wheel", Wheel(20), FailureEvent::NetworkSplit, 1},
+        {"5x5 grid, all weights 2", Grid(5, 5), FailureEvent::NetworkSplit, 2},
+        {"network with a bridge and a loop", Cases()[4].graph, FailureEvent::NetworkSplit, 1},
+    };
+    const std::vector<double> ps = {1e-10, 1e-4, 0.01, 0.1, 1.0 / 3, 0.5, 0.7, 0.99};
+    for (const Network& n : networks) {
+        SCOPED_TRACE(n.name);
+        const FailureDiagram diagram = Build(n.graph, n.event);
+        const std::vector<cpp_int> counts = diagram.FailureSetCounts();
+        const std::vector<double> slope(n.graph.edges.size(), n.slope);
+        std::vector<double> settings;
+        for (const double p : ps)
+            if (n.slope * p <= 1) settings.push_back(p);
+        const std::vector<double> q = diagram.Sweep(slope, settings);
+        const std::vector<long double> extended = diagram.SweepExtended(slope, settings);
+        for (std::size_t k = 0; k < settings.size(); ++k) {
+            const double expected = ExactPolynomial(counts, n.slope * settings[k]);
+            EXPECT_NEAR(q[k], expected, 1e-14 * expected) << "p = " << settings[k];
+            EXPECT_NEAR(static_cast<double>(extended[k]), expected, 1e-14 * expected)
+                << "p = " << settings[k];
+        }
+        // The ends: no failure gives the event only where it needs none; every failure does.
+        const std::vector<double> ends = diagram.Sweep(slope, std::vector<double>{0, 1 / n.slope});
+        EXPECT_EQ(ends[0], 0);
+        EXPECT_EQ(ends[1], 1);
+    }
+}
+
+// D, C and c1 from the counts where every slope is the same, from passes otherwise.
+TEST(FailureDiagram, LeadingTermsAgreeWithTheExpansion) {
+    struct Setting {
+        std::string name;
+        FailureGraph graph;
+        FailureEvent event;
+        std::vector<double> slope;
+    };
+    const FailureGraph grid = Grid(8, 8);
+    const FailureGraph triangulated = TriangulatedGrid(6, 6);
+    const FailureGraph dual = DualOf(Grid(6, 6));
+    std::vector<double> one_zero(grid.edges.size(), 1.0);
+    one_zero[5] = 0;
+    const std::vector<Setting> settings = {
+        {"8x8 grid", grid, FailureEvent::NetworkSplit, std::vector<double>(grid.edges.size(), 1.0)},
+        {"8x8 grid, one slope 0", grid, FailureEvent::NetworkSplit, one_zero},
+        {"triangulated 6x6 grid, all 0.3", triangulated, FailureEvent::NetworkSplit,
+         std::vector<double>(triangulated.edges.size(), 0.3)},
+        {"6x6 grid dual, all 2", dual, FailureEvent::FailedCycle,
+         std::vector<double>(dual.edges.size(), 2.0)},
+        {"8x8 grid, unequal slopes", grid, FailureEvent::NetworkSplit, Failures(grid)},
+    };
+    for (const Setting& s : settings) {
+        SCOPED_TRACE(s.name);
+        const FailureDiagram diagram = Build(s.graph, s.event);
+        const int d = diagram.FewestFailures(s.slope);
+        ASSERT_GT(d, 0);
+        const std::vector<double> expansion =
+            diagram.Expansion(s.slope, static_cast<std::size_t>(d) + 1);
+        const double c = expansion[static_cast<std::size_t>(d)];
+        const double c1 = expansion[static_cast<std::size_t>(d) + 1];
+        const FailureDiagram::LeadingTerms terms = diagram.Leading(s.slope);
+        EXPECT_EQ(terms.fewest, d);
+        EXPECT_NEAR(terms.leading, c, 1e-13 * std::abs(c));
+        EXPECT_NEAR(terms.next, c1, 1e-13 * std::abs(c1));
+    }
+}
+
+// A ring of four splits with any two failed edges: Q = 6p² − 8p³ + 3p⁴ at slope 1.
+TEST(FailureDiagram, LeadingTermsOfARing) {
+    const FailureGraph ring{4, {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 0, 1}}};
+    const FailureDiagram diagram = Build(ring, FailureEvent::NetworkSplit);
+    struct Expected {
+        std::vector<double> slope;
+        int fewest;
+        double leading;
+        double next;
+    };
+    const std::vector<Expected> cases = {
+        {{1, 1, 1, 1}, 2, 6, -8},
+        {{2, 2, 2, 2}, 2, 24, -64},
+        // Only three edges can fail: any two of them, and all three are one set less.
+        {{1, 1, 1, 0}, 2, 3, -2},
+        {{0, 0, 0, 0}, 0, 0, 0},
+    };
+    for (const Expected& e : cases) {
+        const FailureDiagram::LeadingTerms terms = diagram.Leading(e.slope);
+        EXPECT_EQ(terms.fewest, e.fewest) << e.slope[0] << " " << e.slope[3];
+        EXPECT_EQ(terms.leading, e.leading) << e.slope[0] << " " << e.slope[3];
+        EXPECT_EQ(terms.next, e.next) << e.slope[0] << " " << e.slope[3];
+    }
+    // Failed or not, the two components are apart: no failure is needed.
+    const FailureGraph apart{5, {{0, 1, 1}, {1, 2, 1}, {3, 4, 1}}};
+    const FailureDiagram::LeadingTerms none =
+        Build(apart, FailureEvent::NetworkSplit).Leading(std::vector<double>(3, 1.0));
+    EXPECT_EQ(none.fewest, 0);
+    EXPECT_EQ(none.leading, 0);
+}
+
 TEST(FailureDiagram, QToFourteenDigitsOnA10x10Grid) {
+    // Edges of different slopes, so every p is a pass over the nodes.
     const FailureGraph grid = Grid(10, 10);
     const FailureDiagram diagram = Build(grid, FailureEvent::NetworkSplit);
-    const std::vector<double> slope(grid.edges.size(), 1.0);
+    const std::vector<double> slope = Failures(grid);
     const std::vector<double> ps = {1e-6, 1e-3, 0.01, 0.1, 0.4};
     const std::vector<double> q = diagram.Sweep(slope, ps);
     const std::vector<long double> reference = diagram.SweepExtended(slope, ps);
@@ -193,9 +321,11 @@ TEST(FailureDiagram, ManySettingsAreEachBitIdenticalToOneAlone) {
     const std::vector<double> slope = Failures(grid);
     for (std::size_t k = 0; k < 101; ++k) {
         ps.push_back(std::pow(10.0, -4 + 3.5 * static_cast<double>(k) / 100));
-        std::vector<double> failure(grid.edges.size());
-        for (std::size_t e = 0; e < failure.size(); ++e)
-            failure[e] = slope[(e + k) % slope.size()] * ps.back();
+        // Every third setting the same for all edges, which takes the other way.
+        std::vector<double> failure(grid.edges.size(), ps.back());
+        if (k % 3 != 0)
+            for (std::size_t e = 0; e < failure.size(); ++e)
+                failure[e] = slope[(e + k) % slope.size()] * ps.back();
         failures.push_back(std::move(failure));
     }
     const std::vector<double> each = diagram.Probabilities(failures);
@@ -210,6 +340,16 @@ TEST(FailureDiagram, ManySettingsAreEachBitIdenticalToOneAlone) {
         EXPECT_EQ(swept[k], diagram.Probability(scaled)) << "p = " << ps[k];
     }
     EXPECT_NE(each.front(), each.back());
+
+    const std::vector<double> same(grid.edges.size(), 1.0);
+    const std::vector<double> uniform = diagram.Sweep(same, ps);
+    for (std::size_t k = 0; k < ps.size(); ++k) {
+        EXPECT_EQ(uniform[k], diagram.Probability(std::vector<double>(same.size(), ps[k])))
+            << "p = " << ps[k];
+        if (k % 3 == 0) {
+            EXPECT_EQ(uniform[k], each[k]) << "p = " << ps[k];
+        }
+    }
 }
 
 }  // namespace

@@ -77,6 +77,22 @@ void Sweep(benchmark::State& state) {
     state.counters["nodes"] = static_cast<double>(exact->diagram.nodes());
 }
 
+// The first p of a diagram, all edges alike: the pass that finds the failure-set counts, which
+// every later p reuses, on a diagram built afresh for each. A rows × 10 grid.
+void FirstP(benchmark::State& state) {
+    const FailureGraph grid = Grid(static_cast<std::size_t>(state.range(0)), 10);
+    const FrontierOrder order = PlanFrontierOrder(grid);
+    const std::vector<double> slope(grid.edges.size(), 1.0);
+    const std::vector<double> p = {0.01};
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::optional<FailureDiagram> diagram =
+            FailureDiagram::Build(grid, FailureEvent::NetworkSplit, order, kDefaultMemoryBudget);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(diagram->Sweep(slope, p));
+    }
+}
+
 // The network-side diagram of an n × n grid, built alone: the time per node is what grows the
 // build with the network.
 void Build(benchmark::State& state) {
@@ -164,6 +180,10 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("Evaluate/grid 10x10, p values", Sweep)
         ->Arg(1)
         ->Arg(1000)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Evaluate/grid rows x 10, first p", FirstP)
+        ->Arg(10)
+        ->Arg(12)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Build/grid network", Build)
         ->Arg(10)
