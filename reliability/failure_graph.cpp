@@ -27,6 +27,35 @@ std::string Number(T value) {
     return out.str();
 }
 
+// The checks a cell passes or fails on its own, without its mirror image, in the order
+// DualFromMatrices makes them around the mirror's.
+void CheckCount(std::size_t i, std::size_t j, int a) {
+    if (i == j && a != 0)
+        throw InvalidDual(Cell("adjacency", i, j) + " is " + Number(a) +
+                          ": the diagonal must be 0 (a dual edge cannot be a loop)");
+    if (a < 0)
+        throw InvalidDual(Cell("adjacency", i, j) + " is " + Number(a) +
+                          ": an edge count cannot be negative");
+}
+
+void CheckWeight(std::size_t i, std::size_t j, double w) {
+    if (!std::isfinite(w))
+        throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) +
+                          ": a weight must be a finite number");
+    if (i == j && w != 0)
+        throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) + ": the diagonal must be 0");
+}
+
+void CheckFailure(std::size_t i, std::size_t j, double w, std::span<const double> ps) {
+    for (double p : ps) {
+        const double q = w * p;
+        if (!(q >= 0 && q <= 1))
+            throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) +
+                              ": the failure probability weight·p = " + Number(q) +
+                              " at p = " + Number(p) + " is outside [0, 1]");
+    }
+}
+
 }  // namespace
 
 FailureGraph DualFromMatrices(std::size_t n, std::span<const int> adjacency,
@@ -41,34 +70,18 @@ FailureGraph DualFromMatrices(std::size_t n, std::span<const int> adjacency,
             const double w = weights[i * n + j];
             // Most cells of a dual are empty both ways, and such a cell passes every check.
             if (a == 0 && w == 0 && adjacency[j * n + i] == 0 && weights[j * n + i] == 0) continue;
-            if (i == j && a != 0)
-                throw InvalidDual(Cell("adjacency", i, j) + " is " + Number(a) +
-                                  ": the diagonal must be 0 (a dual edge cannot be a loop)");
-            if (a < 0)
-                throw InvalidDual(Cell("adjacency", i, j) + " is " + Number(a) +
-                                  ": an edge count cannot be negative");
+            CheckCount(i, j, a);
             if (a != adjacency[j * n + i])
                 throw InvalidDual(Cell("adjacency", i, j) + " is " + Number(a) + " but " +
                                   Cell("adjacency", j, i) + " is " + Number(adjacency[j * n + i]) +
                                   ": the matrix must be symmetric");
-            if (!std::isfinite(w))
-                throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) +
-                                  ": a weight must be a finite number");
-            if (i == j && w != 0)
-                throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) +
-                                  ": the diagonal must be 0");
+            CheckWeight(i, j, w);
             if (w != weights[j * n + i])
                 throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) + " but " +
                                   Cell("weights", j, i) + " is " + Number(weights[j * n + i]) +
                                   ": the matrix must be symmetric");
             if (a == 0) continue;
-            for (double p : ps) {
-                const double q = w * p;
-                if (!(q >= 0 && q <= 1))
-                    throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) +
-                                      ": the failure probability weight·p = " + Number(q) +
-                                      " at p = " + Number(p) + " is outside [0, 1]");
-            }
+            CheckFailure(i, j, w, ps);
             if (j > i && w != 0)
                 for (int copy = 0; copy < a; ++copy)
                     graph.edges.push_back({i, j, w});
@@ -91,26 +104,10 @@ FailureGraph DualFromCells(std::size_t n, std::vector<DualCell> cells, std::span
         if (k > 0 && cells[k - 1].i == i && cells[k - 1].j == j)
             throw std::invalid_argument("DualFromCells: two cells of the same pair");
         // The checks of DualFromMatrices that a cell and its equal mirror image can fail.
-        if (i == j && a != 0)
-            throw InvalidDual(Cell("adjacency", i, j) + " is " + Number(a) +
-                              ": the diagonal must be 0 (a dual edge cannot be a loop)");
-        if (a < 0)
-            throw InvalidDual(Cell("adjacency", i, j) + " is " + Number(a) +
-                              ": an edge count cannot be negative");
-        if (!std::isfinite(w))
-            throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) +
-                              ": a weight must be a finite number");
-        if (i == j && w != 0)
-            throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) +
-                              ": the diagonal must be 0");
+        CheckCount(i, j, a);
+        CheckWeight(i, j, w);
         if (a == 0) continue;
-        for (double p : ps) {
-            const double q = w * p;
-            if (!(q >= 0 && q <= 1))
-                throw InvalidDual(Cell("weights", i, j) + " is " + Number(w) +
-                                  ": the failure probability weight·p = " + Number(q) +
-                                  " at p = " + Number(p) + " is outside [0, 1]");
-        }
+        CheckFailure(i, j, w, ps);
         if (w != 0)
             for (int copy = 0; copy < a; ++copy)
                 graph.edges.push_back({i, j, w});
