@@ -221,9 +221,17 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
         row.error = outcome.error.value_or("");
     }
 
+    // The network's own edges are the network side: the dual need not be embedded again.
+    FailureGraph own;
+    if (network) {
+        own.vertices = network->network.vertices.size();
+        own.edges.reserve(network->network.edges.size());
+        for (const planar::NetworkEdge& e : network->network.edges)
+            own.edges.push_back({e.from, e.to, e.weight});
+    }
     ExactShortfall shortfall;
-    const std::optional<ExactDisconnection> exact =
-        ExactDisconnectionProbability(dual, ps, settings.memory, ExactSide::Cheaper, &shortfall);
+    const std::optional<ExactDisconnection> exact = ExactDisconnectionProbability(
+        dual, ps, settings.memory, ExactSide::Cheaper, &shortfall, network ? &own : nullptr);
     std::string reason;
     if (!exact) {
         reason = ExactShortfallReason(shortfall.open_vertices, settings.memory);

@@ -33,6 +33,11 @@ if(DUALCUT_STATIC_RUNTIME AND NOT DUALCUT_SANITIZE AND NOT DUALCUT_FUZZ)
   endif()
 endif()
 
+# Each function and datum in a section of its own, so that the command line's link can drop what
+# it never reaches (cli/): fewer pages to map and fault in at every start.
+set(dualcut_optimised_build "$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>,$<CONFIG:MinSizeRel>>")
+add_compile_options("$<${dualcut_optimised_build}:-ffunction-sections;-fdata-sections>")
+
 # __FILE__ names sources relative to the checkout, so the stripped program is the same
 # wherever it was built; debug information keeps full paths for debuggers.
 add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)

@@ -21,10 +21,11 @@ struct ExactPlan {
     bool possible = true;  // false when side asks for the network of a dual that is not planar
 };
 
-ExactPlan PlanExact(const FailureGraph& dual, ExactSide side) {
+ExactPlan PlanExact(const FailureGraph& dual, ExactSide side, const FailureGraph* network) {
     ExactPlan plan;
     if (side != ExactSide::Dual) {
-        plan.network = PlanarDual(dual);
+        // A given network spares embedding the dual: the rebuilt one is the same graph.
+        plan.network = network ? std::optional<FailureGraph>(*network) : PlanarDual(dual);
         if (!plan.network && side == ExactSide::Network) {
             plan.possible = false;
             return plan;
@@ -43,13 +44,14 @@ ExactPlan PlanExact(const FailureGraph& dual, ExactSide side) {
 
 int ExactOpenVertices(const FailureGraph& dual, ExactSide side) {
     if (ShortestCycle(dual) == 0) return 0;
-    const ExactPlan plan = PlanExact(dual, side);
+    const ExactPlan plan = PlanExact(dual, side, nullptr);
     return plan.possible ? plan.order.width : 0;
 }
 
 std::optional<ExactDiagram> BuildExactDiagram(const FailureGraph& dual, std::size_t memory_budget,
-                                              ExactSide side, ExactShortfall* shortfall) {
-    const ExactPlan plan = PlanExact(dual, side);
+                                              ExactSide side, ExactShortfall* shortfall,
+                                              const FailureGraph* network) {
+    const ExactPlan plan = PlanExact(dual, side, network);
     if (shortfall) *shortfall = {plan.possible ? plan.order.width : 0, !plan.possible};
     if (!plan.possible) return std::nullopt;
     const FailureGraph& graph = plan.on_network ? *plan.network : dual;
@@ -110,11 +112,9 @@ ExactDisconnection Evaluate(const ExactDiagram& exact, std::span<const double> p
 
 }  // namespace
 
-std::optional<ExactDisconnection> ExactDisconnectionProbability(const FailureGraph& dual,
-                                                                std::span<const double> ps,
-                                                                std::size_t memory_budget,
-                                                                ExactSide side,
-                                                                ExactShortfall* shortfall) {
+std::optional<ExactDisconnection> ExactDisconnectionProbability(
+    const FailureGraph& dual, std::span<const double> ps, std::size_t memory_budget, ExactSide side,
+    ExactShortfall* shortfall, const FailureGraph* network) {
     if (ShortestCycle(dual) == 0) {
         ExactDisconnection none;
         none.q.assign(ps.size(), 0.0);
@@ -122,7 +122,7 @@ std::optional<ExactDisconnection> ExactDisconnectionProbability(const FailureGra
         return none;
     }
     const std::optional<ExactDiagram> exact =
-        BuildExactDiagram(dual, memory_budget, side, shortfall);
+        BuildExactDiagram(dual, memory_budget, side, shortfall, network);
     if (!exact) return std::nullopt;
     return Evaluate(*exact, ps);
 }

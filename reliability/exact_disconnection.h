@@ -47,11 +47,14 @@ struct ExactShortfall {
 // its relative precision however small it is. Empty when the diagram does not fit in
 // memory_budget bytes, when more than kMaxExactOpenVertices vertices would be open at once, or
 // when side asks for the network of a dual that is not planar; `shortfall`, when given, then
-// says which.
+// says which. `network`, when the caller has the network whose dual this is (each of its edges
+// failing with weight·p exactly when its dual edge fails, weight-0 edges of the dual left out),
+// is the network side as it is, in place of the one PlanarDual would rebuild by embedding the
+// dual again; Q then differs from the rebuilt side's in rounding only.
 std::optional<ExactDisconnection> ExactDisconnectionProbability(
     const FailureGraph& dual, std::span<const double> ps,
     std::size_t memory_budget = kDefaultMemoryBudget, ExactSide side = ExactSide::Cheaper,
-    ExactShortfall* shortfall = nullptr);
+    ExactShortfall* shortfall = nullptr, const FailureGraph* network = nullptr);
 
 // The most vertices the program would keep open at once on this dual (0 when it has no cycle
 // or side asks for the network of a dual that is not planar).
@@ -74,7 +77,8 @@ struct ExactDiagram {
 };
 std::optional<ExactDiagram> BuildExactDiagram(const FailureGraph& dual, std::size_t memory_budget,
                                               ExactSide side = ExactSide::Cheaper,
-                                              ExactShortfall* shortfall = nullptr);
+                                              ExactShortfall* shortfall = nullptr,
+                                              const FailureGraph* network = nullptr);
 std::optional<ExactDiagram> BuildNetworkDiagram(const FailureGraph& network,
                                                 std::size_t memory_budget);
 

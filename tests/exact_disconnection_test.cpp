@@ -80,6 +80,38 @@ TEST(ExactDisconnection, MatchesEveryFailureSetOnBothSides) {
     }
 }
 
+TEST(ExactDisconnection, TheGivenNetworkIsTheNetworkSide) {
+    // Parallel edges, an edge that never fails and a vertex of degree two beside the usual ones:
+    // the given network must fail exactly as its dual does, edge for edge.
+    const FailureGraph bundled{
+        4, {{0, 1, 1}, {0, 1, 2}, {1, 2, 0}, {2, 3, 1.5}, {3, 0, 3}, {0, 2, 0.5}}};
+    const std::vector<SmallDual> networks = {
+        {"3x3 grid", Weighted(Grid(3, 3))},
+        {"wheel", Weighted(Wheel(6))},
+        {"parallel edges and a weight 0", bundled},
+    };
+    for (const SmallDual& c : networks) {
+        SCOPED_TRACE(c.name);
+        const FailureGraph dual = DualOf(c.dual);
+        const Enumerated expected = Enumerate(dual, kPs);
+        for (ExactSide side : {ExactSide::Network, ExactSide::Cheaper}) {
+            SCOPED_TRACE(static_cast<int>(side));
+            const auto exact = ExactDisconnectionProbability(dual, kPs, kDefaultMemoryBudget, side,
+                                                             nullptr, &c.dual);
+            ASSERT_TRUE(exact);
+            if (side == ExactSide::Network) {
+                EXPECT_TRUE(exact->on_network);
+                EXPECT_EQ(exact->frontier, PlanFrontierOrder(c.dual).width);
+            }
+            EXPECT_EQ(exact->order, expected.order);
+            for (std::size_t k = 0; k < kPs.size(); ++k)
+                EXPECT_NEAR(exact->q[k], expected.q[k], 1e-12 * expected.q[k]) << "p = " << kPs[k];
+            EXPECT_NEAR(exact->leading, expected.leading, 1e-12 * expected.leading);
+            EXPECT_NEAR(exact->next, expected.next, 1e-12 * expected.next_scale);
+        }
+    }
+}
+
 TEST(ExactDisconnection, ExpansionOfASquareDual) {
     // A 4-cycle dual with weights 1, 2, 3, 4: Q = 24p⁴ exactly, so c1 = 0.
     const FailureGraph square{4, {{0, 1, 1}, {1, 2, 2}, {2, 3, 3}, {3, 0, 4}}};
