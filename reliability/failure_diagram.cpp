@@ -448,12 +448,13 @@ private:
 // the buffer is no larger than the largest two levels side by side and fewer fresh pages are
 // faulted in. Rows 0 and 1 of a level are the terminals', so that a child's index is its row.
 struct RowLayout {
-    std::vector<std::size_t> size;  // per level, in counts
+    std::vector<std::size_t> size;  // per level, in units of `unit(i)` each count
     std::size_t pair = 0;
 
-    RowLayout(std::span<const CountWindow> windows, std::span<const std::size_t> nodes) {
+    template <typename Unit>
+    RowLayout(std::span<const CountWindow> windows, std::span<const std::size_t> nodes, Unit unit) {
         for (std::size_t i = 0; i < windows.size(); ++i)
-            size.push_back((nodes[i] + 2) * static_cast<std::size_t>(windows[i].width));
+            size.push_back((nodes[i] + 2) * static_cast<std::size_t>(windows[i].width) * unit(i));
         pair = size.back();
         for (std::size_t i = 0; i + 1 < size.size(); ++i)
             pair = std::max(pair, size[i] + size[i + 1]);
@@ -464,64 +465,57 @@ struct RowLayout {
     }
 };
 
-// An unsigned integer of kLimbs 64-bit words, least significant first; a count of M edges'
-// failure sets is below 2^M, so ⌈M / 64⌉ words hold it and every partial sum on the way.
-// Only addition is needed, with no check: nothing overflows.
-template <std::size_t kLimbs>
-struct Limbs {
-    std::array<std::uint64_t, kLimbs> words{};
-
-    static Limbs One() {
-        Limbs one;
-        one.words[0] = 1;
-        return one;
-    }
-
-    friend Limbs operator+(const Limbs& a, const Limbs& b) {
-        Limbs sum;
-        bool carry = false;
-        for (std::size_t l = 0; l < kLimbs; ++l) {
-            std::uint64_t word = 0;
-            const bool first = __builtin_add_overflow(a.words[l], b.words[l], &word);
-            const bool second = __builtin_add_overflow(word, std::uint64_t{carry}, &sum.words[l]);
-            carry = first || second;
-        }
-        return sum;
-    }
-
-    boost::multiprecision::cpp_int Big() const {
-        boost::multiprecision::cpp_int big;
-        import_bits(big, words.begin(), words.end(), 64, false);
-        return big;
-    }
-};
-
-// Widths past this fall back to cpp_int, whose rows are allocated per node.
+// Exact counts as unsigned integers of 64-bit words, least significant first, added with
+// plain carries. A count of n edges' failure sets is below 2ⁿ, so a level with n edges left
+// needs ⌈n / 64⌉ words, one more at most than the level below it: the widest levels, in the
+// middle, take about half the words of the root's.
 constexpr std::size_t kMostLimbs = 16;
 
 std::size_t LimbsFor(std::size_t edges) {
     return std::max<std::size_t>((edges + 63) / 64, 1);
 }
 
-// As FillCounts, in exact integers.
-template <typename Count>
+// As FillCounts, in exact integers of kHere words, from a level below of kBelow words.
+template <std::size_t kHere, std::size_t kBelow>
 void AddCounts(const std::uint32_t* works, const std::uint32_t* fails, std::size_t count,
-               const Count* below, const CountWindow& window, const Count* tail, Count* here) {
+               const std::uint64_t* below, const CountWindow& window, const std::uint64_t* tail,
+               std::uint64_t* here) {
+    static_assert(kBelow == kHere || kBelow + 1 == kHere);
     const std::size_t width = static_cast<std::size_t>(window.width);
     const std::size_t zeros = static_cast<std::size_t>(window.mid_from - window.from);
     const std::size_t middle = static_cast<std::size_t>(window.mid_to - window.mid_from);
     const std::size_t binomials = width - zeros - middle;
-    const std::size_t stride = middle + 1;
+    const std::size_t stride = (middle + 1) * kBelow;
     for (std::size_t j = 0; j < count; ++j) {
-        Count* out = here + (2 + j) * width;
-        std::fill_n(out, zeros, Count{});
-        const Count* w = below + std::size_t{works[j]} * stride + 1;
-        const Count* f = below + std::size_t{fails[j]} * stride;
-        Count* sum = out + zeros;
-        for (std::size_t x = 0; x < middle; ++x)
-            sum[x] = w[x] + f[x];
-        std::copy_n(tail, binomials, sum + middle);
+        std::uint64_t* out = here + (2 + j) * width * kHere;
+        std::fill_n(out, zeros * kHere, std::uint64_t{0});
+        const std::uint64_t* w = below + std::size_t{works[j]} * stride + kBelow;
+        const std::uint64_t* f = below + std::size_t{fails[j]} * stride;
+        std::uint64_t* sum = out + zeros * kHere;
+        for (std::size_t x = 0; x < middle; ++x) {
+            bool carry = false;
+            for (std::size_t l = 0; l < kBelow; ++l) {
+                std::uint64_t word = 0;
+                const bool first =
+                    __builtin_add_overflow(w[x * kBelow + l], f[x * kBelow + l], &word);
+                const bool second =
+                    __builtin_add_overflow(word, std::uint64_t{carry}, &sum[x * kHere + l]);
+                carry = first || second;
+            }
+            if constexpr (kHere > kBelow) sum[x * kHere + kBelow] = carry;
+        }
+        std::copy_n(tail, binomials * kHere, sum + middle * kHere);
     }
+}
+
+template <std::size_t kHere>
+void AddLevel(bool narrower, const std::uint32_t* works, const std::uint32_t* fails,
+              std::size_t count, const std::uint64_t* below, const CountWindow& window,
+              const std::uint64_t* tail, std::uint64_t* here) {
+    if constexpr (kHere > 1)
+        if (narrower)
+            return AddCounts<kHere, kHere - 1>(works, fails, count, below, window, tail, here);
+    AddCounts<kHere, kHere>(works, fails, count, below, window, tail, here);
 }
 
 // Σ counts[k]·qᵏ(1−q)ᴹ⁻ᵏ in extended precision: the terms are non-negative and each power is
@@ -783,7 +777,7 @@ std::vector<double> FailureDiagram::CountsInDoubles() const {
     std::vector<std::size_t> nodes(levels_.size() + 1, 0);
     for (std::size_t i = 0; i < levels_.size(); ++i)
         nodes[i] = levels_[i].works.size();
-    const RowLayout layout(windows, nodes);
+    const RowLayout layout(windows, nodes, [](std::size_t) { return std::size_t{1}; });
     if (layout.pair * sizeof(double) > kMostCountBytes) return {};
     CountBuffer<double> rows(layout.pair);
     const auto at = [&](std::size_t i) { return rows.data() + layout.Offset(i); };
@@ -933,13 +927,7 @@ int FailureDiagram::FewestFailures(std::span<const double> slope) const {
 std::vector<boost::multiprecision::cpp_int> FailureDiagram::FailureSetCounts() const {
     const std::size_t m = edge_of_level_.size();
     if (root_ < kFirstNode || LimbsFor(m) > kMostLimbs) return CountsInBigIntegers();
-    std::vector<boost::multiprecision::cpp_int> counts;
-    const std::size_t limbs = LimbsFor(m);
-    [&]<std::size_t... kLess>(std::index_sequence<kLess...>) {
-        ((limbs == kLess + 1 ? void(counts = CountsIn<Limbs<kLess + 1>>()) : void()), ...);
-    }
-    (std::make_index_sequence<kMostLimbs>{});
-    return counts;
+    return CountsInWords();
 }
 
 std::size_t FailureDiagram::CountBytes() const {
@@ -951,60 +939,82 @@ std::size_t FailureDiagram::CountBytes() const {
     std::vector<std::size_t> nodes(levels_.size() + 1, 0);
     for (std::size_t i = 0; i < levels_.size(); ++i)
         nodes[i] = levels_[i].works.size();
-    const RowLayout layout(CountWindows(), nodes);
+    const RowLayout layout(CountWindows(), nodes, [m](std::size_t i) { return LimbsFor(m - i); });
     // The rows, Pascal's row and a level's tail, and the result.
-    return (layout.pair + 2 * (m + 2)) * limbs * 8 + (m + 1) * big;
+    return (layout.pair + 2 * (m + 2) * limbs) * sizeof(std::uint64_t) + (m + 1) * big;
 }
 
-template <typename Count>
-std::vector<boost::multiprecision::cpp_int> FailureDiagram::CountsIn() const {
+std::vector<boost::multiprecision::cpp_int> FailureDiagram::CountsInWords() const {
     const std::size_t m = edge_of_level_.size();
     const std::vector<CountWindow> windows = CountWindows();
     std::vector<std::size_t> nodes(levels_.size() + 1, 0);
     for (std::size_t i = 0; i < levels_.size(); ++i)
         nodes[i] = levels_[i].works.size();
-    const RowLayout layout(windows, nodes);
-    CountBuffer<Count> rows(layout.pair);
+    const auto limbs = [m](std::size_t i) { return LimbsFor(m - i); };
+    const RowLayout layout(windows, nodes, limbs);
+    CountBuffer<std::uint64_t> rows(layout.pair);
     const auto at = [&](std::size_t i) { return rows.data() + layout.Offset(i); };
     // C(n, ·) for the level being summed, n = m − i edges free: one more each level up.
-    std::vector<Count> pascal(m + 2);
-    pascal[0] = Count::One();
+    const std::size_t most = limbs(0);
+    std::vector<std::uint64_t> pascal((m + 2) * most, 0);
+    pascal[0] = 1;
     std::size_t n = 0;
     const auto to_row = [&](std::size_t row) {
         for (; n < row; ++n)
-            for (std::size_t k = n + 1; k > 0; --k)
-                pascal[k] = pascal[k] + pascal[k - 1];
+            for (std::size_t k = n + 1; k > 0; --k) {
+                bool carry = false;
+                for (std::size_t l = 0; l < most; ++l) {
+                    std::uint64_t& word = pascal[k * most + l];
+                    const bool first =
+                        __builtin_add_overflow(word, pascal[(k - 1) * most + l], &word);
+                    const bool second = __builtin_add_overflow(word, std::uint64_t{carry}, &word);
+                    carry = first || second;
+                }
+            }
     };
-    const auto binomial = [&](int k) {
-        return k < 0 || static_cast<std::size_t>(k) > n ? Count{}
-                                                        : pascal[static_cast<std::size_t>(k)];
+    // C(n, k) in `words` words, 0 outside 0 ≤ k ≤ n; the words above are 0.
+    const auto binomial = [&](int k, std::size_t words, std::uint64_t* out) {
+        if (k < 0 || static_cast<std::size_t>(k) > n)
+            std::fill_n(out, words, std::uint64_t{0});
+        else
+            std::copy_n(pascal.data() + static_cast<std::size_t>(k) * most, words, out);
     };
-    const auto terminals = [&](std::size_t i, Count* here) {
+    const auto terminals = [&](std::size_t i, std::uint64_t* here) {
         const CountWindow& window = windows[i];
         const std::size_t width = static_cast<std::size_t>(window.width);
-        std::fill_n(here, width, Count{});
+        const std::size_t words = limbs(i);
+        std::fill_n(here, width * words, std::uint64_t{0});
         for (std::size_t x = 0; x < width; ++x)
-            here[width + x] = binomial(window.from + static_cast<int>(x));
+            binomial(window.from + static_cast<int>(x), words, here + (width + x) * words);
     };
     to_row(m - levels_.size());
     terminals(levels_.size(), at(levels_.size()));
-    std::vector<Count> tail;
+    std::vector<std::uint64_t> tail;
     for (std::size_t i = levels_.size(); i-- > 0;) {
         const Level& level = levels_[i];
         const CountWindow& window = windows[i];
-        Count* here = at(i);
+        const std::size_t words = limbs(i);
+        std::uint64_t* here = at(i);
         to_row(m - i);
         terminals(i, here);
-        tail.clear();
+        tail.assign(static_cast<std::size_t>(window.from + window.width - window.mid_to) * words,
+                    0);
         for (int k = window.mid_to; k < window.from + window.width; ++k)
-            tail.push_back(binomial(k));
-        AddCounts(level.works.data(), level.fails.data(), level.works.size(), at(i + 1), window,
-                  tail.data(), here);
+            binomial(k, words, tail.data() + static_cast<std::size_t>(k - window.mid_to) * words);
+        const bool narrower = limbs(i + 1) < words;
+        [&]<std::size_t... kLess>(std::index_sequence<kLess...>) {
+            ((words == kLess + 1
+                  ? AddLevel<kLess + 1>(narrower, level.works.data(), level.fails.data(),
+                                        level.works.size(), at(i + 1), window, tail.data(), here)
+                  : void()),
+             ...);
+        }
+        (std::make_index_sequence<kMostLimbs>{});
     }
-    const Count* root = at(0) + root_ * (m + 1);
-    std::vector<boost::multiprecision::cpp_int> counts;
+    const std::uint64_t* root = at(0) + root_ * (m + 1) * most;
+    std::vector<boost::multiprecision::cpp_int> counts(m + 1);
     for (std::size_t k = 0; k <= m; ++k)
-        counts.push_back(root[k].Big());
+        import_bits(counts[k], root + k * most, root + (k + 1) * most, 64, false);
     return counts;
 }
 

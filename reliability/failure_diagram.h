@@ -117,9 +117,8 @@ private:
     // Level i's rows of counts over k failures among its edges and the ones after, cut to
     // where they are neither all 0 nor all binomial; entry levels_.size() the terminals'.
     std::vector<CountWindow> CountWindows() const;
-    // FailureSetCounts over rows of Count, an unsigned integer wide enough for every count.
-    template <typename Count>
-    std::vector<boost::multiprecision::cpp_int> CountsIn() const;
+    // FailureSetCounts in fixed-width integers, each level's as wide as its counts need.
+    std::vector<boost::multiprecision::cpp_int> CountsInWords() const;
     std::vector<boost::multiprecision::cpp_int> CountsInBigIntegers() const;
 
     template <typename Real, std::size_t kWidth>
