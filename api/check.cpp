@@ -266,6 +266,16 @@ std::vector<CheckRow> RunCheck(const DualMatrices& matrices, const CheckSettings
     return rows;
 }
 
+namespace {
+
+// Whole MiB, rounded up, for a figure read beside a budget.
+std::size_t MiBAbove(std::size_t bytes) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    return (bytes + kMiB - 1) / kMiB * kMiB;
+}
+
+}  // namespace
+
 FailureSetCounts RunPolynomial(const DualMatrices& matrices, char32_t separator, std::size_t memory,
                                const planar::Network* network) {
     if (network) {
@@ -293,6 +303,12 @@ FailureSetCounts RunPolynomial(const DualMatrices& matrices, char32_t separator,
     if (!diagram)
         throw Refusal("--polynomial: the exact computation needs more than " + BytesText(memory) +
                       " of memory (--memory)");
+    // The counts' rows are held beside the diagram, two levels at a time.
+    if (diagram->bytes() + diagram->CountBytes() > memory)
+        throw Refusal("--polynomial: the exact computation needs more than " + BytesText(memory) +
+                      " of memory (--memory): the failure set counts take " +
+                      BytesText(MiBAbove(diagram->CountBytes())) +
+                      " beside the decision diagram's " + BytesText(MiBAbove(diagram->bytes())));
     using boost::multiprecision::cpp_int;
     const std::vector<cpp_int> counts = diagram->FailureSetCounts();
     FailureSetCounts out;

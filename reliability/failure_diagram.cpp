@@ -3,6 +3,7 @@
 #include "failure_diagram.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +21,18 @@
 #endif
 
 namespace dualcut {
+
+// Where a level's rows of counts are kept, over k from `from` to `from + width`: the failures
+// among its edge and the ones after. Below `mid_from` every node's count is 0 and from `mid_to`
+// on it is the event terminal's binomial, as no node needs fewer failures than its level's
+// fewest or works with fewer working edges than its level's fewest; only the middle is summed.
+struct CountWindow {
+    int from = 0;
+    int mid_from = 0;
+    int mid_to = 0;
+    int width = 0;
+};
+
 namespace {
 
 __extension__ using Wide = unsigned __int128;
@@ -376,17 +389,6 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void LevelPassDoubl
 constexpr std::size_t kMostCountedEdges = 1000;
 constexpr std::size_t kMostCountBytes = std::size_t{64} << 20;
 
-// Where a level's rows of counts are kept, over k from `from` to `from + width`: the failures
-// among its edge and the ones after. Below `mid_from` every node's count is 0 and from `mid_to`
-// on it is the event terminal's binomial, as no node needs fewer failures than its level's
-// fewest or works with fewer working edges than its level's fewest; only the middle is summed.
-struct CountWindow {
-    int from = 0;
-    int mid_from = 0;
-    int mid_to = 0;
-    int width = 0;
-};
-
 // Row 2 + j of `here` from its children's rows in `below` (rows 0 and 1 the terminals, so that
 // a child's index is its row), whose window starts one before this level's middle: the count of
 // k failures is the working child's at k plus the failing child's at k − 1. The same trip counts
@@ -414,14 +416,15 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void FillCounts(
 // Sized once for the widest levels, uninitialised, as every row is written before it is read:
 // zeroing and faulting in fresh pages level by level cost more than the sums. The children
 // are read anywhere in a level of megabytes: on huge pages they seldom miss the TLB.
+template <typename T>
 class CountBuffer {
 public:
     explicit CountBuffer(std::size_t size) {
         constexpr std::size_t kHuge = std::size_t{2} << 20;
-        const std::size_t unit = size * sizeof(double) >= kHuge ? kHuge : 64;
+        const std::size_t unit = size * sizeof(T) >= kHuge ? kHuge : 64;
         const std::size_t bytes =
-            (std::max<std::size_t>(size, 1) * sizeof(double) + unit - 1) / unit * unit;
-        values_ = static_cast<double*>(std::aligned_alloc(unit, bytes));
+            (std::max<std::size_t>(size, 1) * sizeof(T) + unit - 1) / unit * unit;
+        values_ = static_cast<T*>(std::aligned_alloc(unit, bytes));
         if (values_ == nullptr) throw std::bad_alloc();
 #if defined(MADV_HUGEPAGE)
         if (unit == kHuge) madvise(values_, bytes, MADV_HUGEPAGE);
@@ -433,13 +436,87 @@ public:
         std::free(values_);
     }
 
-    double* data() {
+    T* data() {
         return values_;
     }
 
 private:
-    double* values_ = nullptr;
+    T* values_ = nullptr;
 };
+
+// Where each level's rows sit in one buffer: level i's and the next one's at opposite ends, so
+// the buffer is no larger than the largest two levels side by side and fewer fresh pages are
+// faulted in. Rows 0 and 1 of a level are the terminals', so that a child's index is its row.
+struct RowLayout {
+    std::vector<std::size_t> size;  // per level, in units of `unit(i)` each count
+    std::size_t pair = 0;
+
+    template <typename Unit>
+    RowLayout(std::span<const CountWindow> windows, std::span<const std::size_t> nodes, Unit unit) {
+        for (std::size_t i = 0; i < windows.size(); ++i)
+            size.push_back((nodes[i] + 2) * static_cast<std::size_t>(windows[i].width) * unit(i));
+        pair = size.back();
+        for (std::size_t i = 0; i + 1 < size.size(); ++i)
+            pair = std::max(pair, size[i] + size[i + 1]);
+    }
+
+    std::size_t Offset(std::size_t i) const {
+        return (size.size() - 1 - i) % 2 == 0 ? 0 : pair - size[i];
+    }
+};
+
+// Exact counts as unsigned integers of 64-bit words, least significant first, added with
+// plain carries. A count of n edges' failure sets is below 2ⁿ, so a level with n edges left
+// needs ⌈n / 64⌉ words, one more at most than the level below it: the widest levels, in the
+// middle, take about half the words of the root's.
+constexpr std::size_t kMostLimbs = 16;
+
+std::size_t LimbsFor(std::size_t edges) {
+    return std::max<std::size_t>((edges + 63) / 64, 1);
+}
+
+// As FillCounts, in exact integers of kHere words, from a level below of kBelow words.
+template <std::size_t kHere, std::size_t kBelow>
+void AddCounts(const std::uint32_t* works, const std::uint32_t* fails, std::size_t count,
+               const std::uint64_t* below, const CountWindow& window, const std::uint64_t* tail,
+               std::uint64_t* here) {
+    static_assert(kBelow == kHere || kBelow + 1 == kHere);
+    const std::size_t width = static_cast<std::size_t>(window.width);
+    const std::size_t zeros = static_cast<std::size_t>(window.mid_from - window.from);
+    const std::size_t middle = static_cast<std::size_t>(window.mid_to - window.mid_from);
+    const std::size_t binomials = width - zeros - middle;
+    const std::size_t stride = (middle + 1) * kBelow;
+    for (std::size_t j = 0; j < count; ++j) {
+        std::uint64_t* out = here + (2 + j) * width * kHere;
+        std::fill_n(out, zeros * kHere, std::uint64_t{0});
+        const std::uint64_t* w = below + std::size_t{works[j]} * stride + kBelow;
+        const std::uint64_t* f = below + std::size_t{fails[j]} * stride;
+        std::uint64_t* sum = out + zeros * kHere;
+        for (std::size_t x = 0; x < middle; ++x) {
+            bool carry = false;
+            for (std::size_t l = 0; l < kBelow; ++l) {
+                std::uint64_t word = 0;
+                const bool first =
+                    __builtin_add_overflow(w[x * kBelow + l], f[x * kBelow + l], &word);
+                const bool second =
+                    __builtin_add_overflow(word, std::uint64_t{carry}, &sum[x * kHere + l]);
+                carry = first || second;
+            }
+            if constexpr (kHere > kBelow) sum[x * kHere + kBelow] = carry;
+        }
+        std::copy_n(tail, binomials * kHere, sum + middle * kHere);
+    }
+}
+
+template <std::size_t kHere>
+void AddLevel(bool narrower, const std::uint32_t* works, const std::uint32_t* fails,
+              std::size_t count, const std::uint64_t* below, const CountWindow& window,
+              const std::uint64_t* tail, std::uint64_t* here) {
+    if constexpr (kHere > 1)
+        if (narrower)
+            return AddCounts<kHere, kHere - 1>(works, fails, count, below, window, tail, here);
+    AddCounts<kHere, kHere>(works, fails, count, below, window, tail, here);
+}
 
 // Σ counts[k]·qᵏ(1−q)ᴹ⁻ᵏ in extended precision: the terms are non-negative and each power is
 // a product of a few hundred factors at most, so the sum is as close as the counts are, and it
@@ -625,27 +702,11 @@ const std::vector<double>& FailureDiagram::Counts() const {
     return count_cache_->counts;
 }
 
-// FailureSetCounts in doubles, each level's rows cut to the part that is neither all 0 below
-// nor all binomial above; a sum of non-negative terms, each count is within about one rounding
-// per level of the exact one.
-std::vector<double> FailureDiagram::CountsInDoubles() const {
+// Level i's nodes count failures among its m − i edges: the fewest any of them needs for the
+// event, and the most with which one still works, from the level below. From the root's every
+// k down, each level is kept where its parent's middle reads it.
+std::vector<CountWindow> FailureDiagram::CountWindows() const {
     const std::size_t m = edge_of_level_.size();
-    if (root_ < kFirstNode || m > kMostCountedEdges) return {};
-    // C(n, k), 0 outside 0 ≤ k ≤ n: Pascal's rule in extended precision, then one rounding.
-    std::vector<std::vector<double>> table(m + 1);
-    std::vector<long double> pascal{1};
-    for (std::size_t n = 0; n <= m; ++n) {
-        table[n].assign(pascal.begin(), pascal.end());
-        pascal.push_back(0);
-        for (std::size_t k = n + 1; k > 0; --k)
-            pascal[k] += pascal[k - 1];
-    }
-    const auto binomial = [&table](std::size_t n, int k) {
-        return k < 0 || static_cast<std::size_t>(k) > n ? 0.0
-                                                        : table[n][static_cast<std::size_t>(k)];
-    };
-    // Level i's nodes count failures among its m − i edges: the fewest any of them needs for
-    // the event, and the most with which one still works, from the level below.
     std::vector<int> fewest(levels_.size());
     std::vector<int> most(levels_.size());
     {
@@ -677,7 +738,6 @@ std::vector<double> FailureDiagram::CountsInDoubles() const {
             hi_below.swap(hi_here);
         }
     }
-    // From the root's every k down: each level is kept where its parent's middle reads it.
     std::vector<CountWindow> windows(levels_.size() + 1);
     int from = 0;
     int to = static_cast<int>(m) + 1;
@@ -691,27 +751,43 @@ std::vector<double> FailureDiagram::CountsInDoubles() const {
         from = window.mid_from - 1;
         to = window.mid_to;
     }
+    return windows;
+}
+
+// FailureSetCounts in doubles, each level's rows cut to the part that is neither all 0 below
+// nor all binomial above; a sum of non-negative terms, each count is within about one rounding
+// per level of the exact one.
+std::vector<double> FailureDiagram::CountsInDoubles() const {
+    const std::size_t m = edge_of_level_.size();
+    if (root_ < kFirstNode || m > kMostCountedEdges) return {};
+    // C(n, k), 0 outside 0 ≤ k ≤ n: Pascal's rule in extended precision, then one rounding.
+    std::vector<std::vector<double>> table(m + 1);
+    std::vector<long double> pascal{1};
+    for (std::size_t n = 0; n <= m; ++n) {
+        table[n].assign(pascal.begin(), pascal.end());
+        pascal.push_back(0);
+        for (std::size_t k = n + 1; k > 0; --k)
+            pascal[k] += pascal[k - 1];
+    }
+    const auto binomial = [&table](std::size_t n, int k) {
+        return k < 0 || static_cast<std::size_t>(k) > n ? 0.0
+                                                        : table[n][static_cast<std::size_t>(k)];
+    };
+    const std::vector<CountWindow> windows = CountWindows();
+    std::vector<std::size_t> nodes(levels_.size() + 1, 0);
+    for (std::size_t i = 0; i < levels_.size(); ++i)
+        nodes[i] = levels_[i].works.size();
+    const RowLayout layout(windows, nodes, [](std::size_t) { return std::size_t{1}; });
+    if (layout.pair * sizeof(double) > kMostCountBytes) return {};
+    CountBuffer<double> rows(layout.pair);
+    const auto at = [&](std::size_t i) { return rows.data() + layout.Offset(i); };
     // The terminals' rows over a level's window; the last level's children are nothing else.
-    const auto terminals = [&](std::size_t i, double* rows) {
+    const auto terminals = [&](std::size_t i, double* here) {
         const CountWindow& window = windows[i];
         const std::size_t width = static_cast<std::size_t>(window.width);
-        std::fill_n(rows, width, 0.0);
+        std::fill_n(here, width, 0.0);
         for (std::size_t x = 0; x < width; ++x)
-            rows[width + x] = binomial(m - i, window.from + static_cast<int>(x));
-    };
-    const auto size = [&](std::size_t i) {
-        const std::size_t nodes = i < levels_.size() ? levels_[i].works.size() : 0;
-        return (nodes + 2) * static_cast<std::size_t>(windows[i].width);
-    };
-    // Level i's rows and the next one's at opposite ends of one buffer: it needs to be no
-    // larger than the largest two levels side by side, so fewer fresh pages are faulted in.
-    std::size_t pair = size(levels_.size());
-    for (std::size_t i = 0; i < levels_.size(); ++i)
-        pair = std::max(pair, size(i) + size(i + 1));
-    if (pair * sizeof(double) > kMostCountBytes) return {};
-    CountBuffer rows(pair);
-    const auto at = [&](std::size_t i) {
-        return (levels_.size() - i) % 2 == 0 ? rows.data() : rows.data() + pair - size(i);
+            here[width + x] = binomial(m - i, window.from + static_cast<int>(x));
     };
     terminals(levels_.size(), at(levels_.size()));
     std::vector<double> tail;
@@ -849,6 +925,101 @@ int FailureDiagram::FewestFailures(std::span<const double> slope) const {
 }
 
 std::vector<boost::multiprecision::cpp_int> FailureDiagram::FailureSetCounts() const {
+    const std::size_t m = edge_of_level_.size();
+    if (root_ < kFirstNode || LimbsFor(m) > kMostLimbs) return CountsInBigIntegers();
+    return CountsInWords();
+}
+
+std::size_t FailureDiagram::CountBytes() const {
+    const std::size_t m = edge_of_level_.size();
+    const std::size_t limbs = LimbsFor(m);
+    const std::size_t big = sizeof(boost::multiprecision::cpp_int) + limbs * 8;
+    if (root_ < kFirstNode) return (m + 1) * big;
+    if (limbs > kMostLimbs) return 2 * (widest_ + 2) * (m + 2) * big;
+    std::vector<std::size_t> nodes(levels_.size() + 1, 0);
+    for (std::size_t i = 0; i < levels_.size(); ++i)
+        nodes[i] = levels_[i].works.size();
+    const RowLayout layout(CountWindows(), nodes, [m](std::size_t i) { return LimbsFor(m - i); });
+    // The rows, Pascal's row and a level's tail, and the result.
+    return (layout.pair + 2 * (m + 2) * limbs) * sizeof(std::uint64_t) + (m + 1) * big;
+}
+
+std::vector<boost::multiprecision::cpp_int> FailureDiagram::CountsInWords() const {
+    const std::size_t m = edge_of_level_.size();
+    const std::vector<CountWindow> windows = CountWindows();
+    std::vector<std::size_t> nodes(levels_.size() + 1, 0);
+    for (std::size_t i = 0; i < levels_.size(); ++i)
+        nodes[i] = levels_[i].works.size();
+    const auto limbs = [m](std::size_t i) { return LimbsFor(m - i); };
+    const RowLayout layout(windows, nodes, limbs);
+    CountBuffer<std::uint64_t> rows(layout.pair);
+    const auto at = [&](std::size_t i) { return rows.data() + layout.Offset(i); };
+    // C(n, ·) for the level being summed, n = m − i edges free: one more each level up.
+    const std::size_t most = limbs(0);
+    std::vector<std::uint64_t> pascal((m + 2) * most, 0);
+    pascal[0] = 1;
+    std::size_t n = 0;
+    const auto to_row = [&](std::size_t row) {
+        for (; n < row; ++n)
+            for (std::size_t k = n + 1; k > 0; --k) {
+                bool carry = false;
+                for (std::size_t l = 0; l < most; ++l) {
+                    std::uint64_t& word = pascal[k * most + l];
+                    const bool first =
+                        __builtin_add_overflow(word, pascal[(k - 1) * most + l], &word);
+                    const bool second = __builtin_add_overflow(word, std::uint64_t{carry}, &word);
+                    carry = first || second;
+                }
+            }
+    };
+    // C(n, k) in `words` words, 0 outside 0 ≤ k ≤ n; the words above are 0.
+    const auto binomial = [&](int k, std::size_t words, std::uint64_t* out) {
+        if (k < 0 || static_cast<std::size_t>(k) > n)
+            std::fill_n(out, words, std::uint64_t{0});
+        else
+            std::copy_n(pascal.data() + static_cast<std::size_t>(k) * most, words, out);
+    };
+    const auto terminals = [&](std::size_t i, std::uint64_t* here) {
+        const CountWindow& window = windows[i];
+        const std::size_t width = static_cast<std::size_t>(window.width);
+        const std::size_t words = limbs(i);
+        std::fill_n(here, width * words, std::uint64_t{0});
+        for (std::size_t x = 0; x < width; ++x)
+            binomial(window.from + static_cast<int>(x), words, here + (width + x) * words);
+    };
+    to_row(m - levels_.size());
+    terminals(levels_.size(), at(levels_.size()));
+    std::vector<std::uint64_t> tail;
+    for (std::size_t i = levels_.size(); i-- > 0;) {
+        const Level& level = levels_[i];
+        const CountWindow& window = windows[i];
+        const std::size_t words = limbs(i);
+        std::uint64_t* here = at(i);
+        to_row(m - i);
+        terminals(i, here);
+        tail.assign(static_cast<std::size_t>(window.from + window.width - window.mid_to) * words,
+                    0);
+        for (int k = window.mid_to; k < window.from + window.width; ++k)
+            binomial(k, words, tail.data() + static_cast<std::size_t>(k - window.mid_to) * words);
+        const bool narrower = limbs(i + 1) < words;
+        [&]<std::size_t... kLess>(std::index_sequence<kLess...>) {
+            ((words == kLess + 1
+                  ? AddLevel<kLess + 1>(narrower, level.works.data(), level.fails.data(),
+                                        level.works.size(), at(i + 1), window, tail.data(), here)
+                  : void()),
+             ...);
+        }
+        (std::make_index_sequence<kMostLimbs>{});
+    }
+    const std::uint64_t* root = at(0) + root_ * (m + 1) * most;
+    std::vector<boost::multiprecision::cpp_int> counts(m + 1);
+    for (std::size_t k = 0; k <= m; ++k)
+        import_bits(counts[k], root + k * most, root + (k + 1) * most, 64, false);
+    return counts;
+}
+
+// The widths past kMostLimbs, and the diagrams that are a terminal: a row per node over every k.
+std::vector<boost::multiprecision::cpp_int> FailureDiagram::CountsInBigIntegers() const {
     using boost::multiprecision::cpp_int;
     const std::size_t m = edge_of_level_.size();
     // Binomial(r, ·): the event already happened with r edges still free.

@@ -16,6 +16,8 @@
 
 namespace dualcut {
 
+struct CountWindow;
+
 // Most vertices a frontier may keep open at once; wider ones are refused before building.
 inline constexpr int kMaxDiagramOpenVertices = 25;
 
@@ -83,6 +85,8 @@ public:
 
     // N_k, the number of sets of k failed edges in which the event happens, k = 0..edges().
     std::vector<boost::multiprecision::cpp_int> FailureSetCounts() const;
+    // The memory FailureSetCounts takes beside the diagram's bytes(), at most.
+    std::size_t CountBytes() const;
 
     // For every edge, the probability of the event when it fails less that when it works
     // (Birnbaum's importance), from one backward and one forward pass.
@@ -109,6 +113,13 @@ private:
     };
     const std::vector<double>& Counts() const;
     std::vector<double> CountsInDoubles() const;
+
+    // Level i's rows of counts over k failures among its edges and the ones after, cut to
+    // where they are neither all 0 nor all binomial; entry levels_.size() the terminals'.
+    std::vector<CountWindow> CountWindows() const;
+    // FailureSetCounts in fixed-width integers, each level's as wide as its counts need.
+    std::vector<boost::multiprecision::cpp_int> CountsInWords() const;
+    std::vector<boost::multiprecision::cpp_int> CountsInBigIntegers() const;
 
     template <typename Real, std::size_t kWidth>
     void Backward(std::span<const double* const> slopes, std::span<const double> p,

@@ -14,6 +14,7 @@
 #include "check_output.h"
 #include "enumerated_disconnection.h"
 #include "error.h"
+#include "network_formats.h"
 #include "numeric_text.h"
 
 namespace dualcut::cli {
@@ -176,6 +177,38 @@ TEST(Check, PolynomialCountsFailureSets) {
     EXPECT_EQ(counts.connected, "431");
     EXPECT_EQ(counts.counts[2], "4");
     EXPECT_THROW(RunPolynomial(kGrid, U'.', kDefaultMemoryBudget), Refusal);
+}
+
+TEST(Check, PolynomialRefusesWhereTheCountsWouldNotFit) {
+    // A 10 × 10 grid network: its diagram takes a few MiB, the rows of counts several times that.
+    std::string edges;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) {
+            const std::string v = std::to_string(r) + "_" + std::to_string(c);
+            if (c + 1 < 10)
+                edges += v + " " + std::to_string(r) + "_" + std::to_string(c + 1) + "\n";
+            if (r + 1 < 10)
+                edges += v + " " + std::to_string(r + 1) + "_" + std::to_string(c) + "\n";
+        }
+    const planar::Network network =
+        planar::ReadNetworkAs(edges, "grid.txt", planar::NetworkFormat::kEdgeList, U'.');
+    const auto refusal = [&](std::size_t memory) -> std::string {
+        try {
+            RunPolynomial({}, U'.', memory, &network);
+        } catch (const Refusal& e) {
+            return e.what();
+        }
+        return "";
+    };
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    EXPECT_EQ(refusal(kMiB),
+              "--polynomial: the exact computation needs more than 1 MiB of memory (--memory)");
+    EXPECT_EQ(refusal(15 * kMiB).rfind("--polynomial: the exact computation needs more than 15 MiB "
+                                       "of memory (--memory): the failure set counts take ",
+                                       0),
+              0u)
+        << refusal(15 * kMiB);
+    EXPECT_EQ(refusal(kDefaultMemoryBudget), "");
 }
 
 TEST(Check, SamplesWhenTheExactComputationWouldNotFit) {

@@ -162,6 +162,59 @@ TEST(FailureDiagram, ConnectedSpanningSubgraphsOfGrids) {
     }
 }
 
+// Blocks joined in a chain, each one's first vertex the last one's last: the chain stays
+// connected exactly when every block does, so its connected counts by number of failed edges
+// are the product of the blocks' polynomials, each block's found by enumeration.
+struct Chain {
+    FailureGraph graph;
+    std::vector<cpp_int> counts;  // N_k
+};
+
+Chain ChainOf(const std::vector<FailureGraph>& blocks) {
+    Chain chain;
+    chain.graph.vertices = 1;
+    std::vector<cpp_int> connected{1};
+    for (const FailureGraph& block : blocks) {
+        const std::size_t first = chain.graph.vertices - 1;
+        for (const FailureEdge& e : block.edges)
+            chain.graph.edges.push_back({first + e.u, first + e.v, 1});
+        chain.graph.vertices += block.vertices - 1;
+        std::vector<cpp_int> own(block.edges.size() + 1);
+        for (std::uint32_t failed = 0; failed < (std::uint32_t{1} << block.edges.size()); ++failed)
+            if (!Split(block, failed)) ++own[std::popcount(failed)];
+        std::vector<cpp_int> product(connected.size() + own.size() - 1);
+        for (std::size_t a = 0; a < connected.size(); ++a)
+            for (std::size_t b = 0; b < own.size(); ++b)
+                product[a + b] += connected[a] * own[b];
+        connected = product;
+    }
+    const std::size_t m = chain.graph.edges.size();
+    cpp_int binomial = 1;
+    for (std::size_t k = 0; k <= m; ++k) {
+        chain.counts.push_back(binomial - connected[k]);
+        binomial = binomial * (m - k) / (k + 1);
+    }
+    return chain;
+}
+
+TEST(FailureDiagram, FailureSetCountsAtEveryIntegerWidth) {
+    // Widths of 1, 2, 3 and 16 words around where each ends, and past the widest, where the
+    // counts are arbitrary-precision. The middle counts, near C(M, M/2), fill the top word.
+    const FailureGraph grid = Grid(3, 3);  // 12 edges
+    const FailureGraph triangle{3, {{0, 1, 1}, {1, 2, 1}, {0, 2, 1}}};
+    const FailureGraph bridge{2, {{0, 1, 1}}};
+    for (const std::size_t m : {1, 2, 63, 64, 65, 127, 128, 129, 191, 192, 193, 1024, 1025}) {
+        SCOPED_TRACE("M = " + std::to_string(m));
+        std::vector<FailureGraph> blocks(m / 12, grid);
+        for (std::size_t rest = m % 12; rest > 0; rest -= rest >= 3 ? 3 : 1)
+            blocks.push_back(rest >= 3 ? triangle : bridge);
+        const Chain chain = ChainOf(blocks);
+        ASSERT_EQ(chain.graph.edges.size(), m);
+        const FailureDiagram diagram = Build(chain.graph, FailureEvent::NetworkSplit);
+        EXPECT_EQ(diagram.FailureSetCounts(), chain.counts);
+    }
+}
+
 TEST(FailureDiagram, BelowTheSmallestDoubleQKeepsItsLogarithm) {
     // A 4 x 4 grid at p = 1e-200: Q ≈ 4·p² = 4e-400, zero as a double.
     const auto exact =

@@ -142,6 +142,23 @@ void Forward(benchmark::State& state) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The exact counts N_k of an n × n grid network, its diagram built once: the rows of big
+// integers, not the diagram, are what this times.
+void Counts(benchmark::State& state) {
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    const FailureGraph grid = Grid(n, n);
+    const std::optional<FailureDiagram> diagram = FailureDiagram::Build(
+        grid, FailureEvent::NetworkSplit, PlanFrontierOrder(grid), std::size_t{8} << 30);
+    if (!diagram) {
+        state.SkipWithError("too large");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(diagram->FailureSetCounts());
+    state.counters["nodes"] = static_cast<double>(diagram->nodes());
+    state.counters["MiB"] = static_cast<double>(diagram->CountBytes()) / (1 << 20);
+}
+
 void Importance(benchmark::State& state) {
     const FailureGraph grid = Grid(10, 10);
     const std::optional<ExactDiagram> exact = BuildNetworkDiagram(grid, kDefaultMemoryBudget);
@@ -194,6 +211,12 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("Forward/grid network, threads", Forward)
         ->Args({12, 0})
         ->Args({12, 1})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("FailureSetCounts/grid network", Counts)
+        ->Arg(8)
+        ->Arg(10)
+        ->Arg(12)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("Importance/grid 10x10 network, p = 0.01", Importance)
