@@ -78,26 +78,12 @@ struct Case {
 
 std::vector<Case> Cases() {
     return {
-        {"K4 dual",
-         {4, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}},
-         FailureEvent::FailedCycle},
+        {"K4 dual", K4(), FailureEvent::FailedCycle},
         {"3x3 grid dual", DualOf(Grid(3, 3)), FailureEvent::FailedCycle},
         {"3x3 grid network", Grid(3, 3), FailureEvent::NetworkSplit},
         {"wheel network", Weighted(Wheel(6)), FailureEvent::NetworkSplit},
         // Unequal parallel edges, a bridge, a loop and an isolated-by-bridges leaf.
-        {"network with a bridge and a loop",
-         {6,
-          {{0, 1, 1},
-           {0, 1, 2},
-           {1, 2, 1},
-           {2, 0, 0.5},
-           {2, 3, 1},
-           {3, 4, 1},
-           {4, 5, 1},
-           {5, 3, 2},
-           {4, 4, 1},
-           {5, 3, 1}}},
-         FailureEvent::NetworkSplit},
+        {"network with a bridge and a loop", BridgeAndLoop(), FailureEvent::NetworkSplit},
         {"two components", {5, {{0, 1, 1}, {1, 2, 1}, {3, 4, 1}}}, FailureEvent::NetworkSplit},
     };
 }

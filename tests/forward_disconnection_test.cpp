@@ -59,26 +59,12 @@ Case WideFrontier(std::size_t pairs) {
 
 std::vector<Case> Cases() {
     return {
-        {"K4 dual",
-         {4, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}},
-         FailureEvent::FailedCycle},
+        {"K4 dual", K4(), FailureEvent::FailedCycle},
         {"4x4 grid dual", DualOf(Grid(4, 4)), FailureEvent::FailedCycle},
         {"5x4 grid network", Grid(5, 4), FailureEvent::NetworkSplit},
         {"wheel network", Weighted(Wheel(7)), FailureEvent::NetworkSplit},
         // Unequal parallel edges, a bridge and a loop.
-        {"network with a bridge and a loop",
-         {6,
-          {{0, 1, 1},
-           {0, 1, 2},
-           {1, 2, 1},
-           {2, 0, 0.5},
-           {2, 3, 1},
-           {3, 4, 1},
-           {4, 5, 1},
-           {5, 3, 2},
-           {4, 4, 1},
-           {5, 3, 1}}},
-         FailureEvent::NetworkSplit},
+        {"network with a bridge and a loop", BridgeAndLoop(), FailureEvent::NetworkSplit},
         {"two components", {5, {{0, 1, 1}, {1, 2, 1}, {3, 4, 1}}}, FailureEvent::NetworkSplit},
         {"isolated vertex", {3, {{0, 1, 1}}}, FailureEvent::NetworkSplit},
         TwoHubs(10),

@@ -84,6 +84,26 @@ inline FailureGraph Delaunay(std::size_t points, unsigned seed) {
     return g;
 }
 
+// The complete graph on four vertices, the dual of its own drawing.
+inline FailureGraph K4() {
+    return {4, {{0, 1, 1}, {0, 2, 1}, {0, 3, 1}, {1, 2, 1}, {1, 3, 1}, {2, 3, 1}}};
+}
+
+// Two triangles joined by a bridge, with unequal parallel edges, a weight 0.5 and a loop.
+inline FailureGraph BridgeAndLoop() {
+    return {6,
+            {{0, 1, 1},
+             {0, 1, 2},
+             {1, 2, 1},
+             {2, 0, 0.5},
+             {2, 3, 1},
+             {3, 4, 1},
+             {4, 5, 1},
+             {5, 3, 2},
+             {4, 4, 1},
+             {5, 3, 1}}};
+}
+
 // Weights 1, 2, 0.5, 3, … in turn, so weighted cases differ from counts.
 inline FailureGraph Weighted(FailureGraph g) {
     const double cycle[] = {1, 2, 0.5, 3, 1.5};
