@@ -88,6 +88,17 @@ public:
             unsigned flags = Flags(key);
             unsigned dead = Dead(key);
             for (const FrontierStep& step : steps) {
+                if (step.settles) {
+                    // Alone in a block without a terminal, a vertex with one edge left can no
+                    // longer join two blocks: it is as good as failed, and shares its states.
+                    if constexpr (kDead) {
+                        const unsigned label = Keys::Label(labels, step.slot);
+                        const Key same = Keys::Equal(labels, label, step.slots);
+                        if ((same & (same - 1)) == 0 && ((flags >> label) & 1U) == 0)
+                            dead |= 1U << step.slot;
+                    }
+                    continue;
+                }
                 if (step.arrives) {
                     const unsigned label = step.slots == 0 ? 0 : Keys::Largest(labels) + 1;
                     labels |= Key{label} << (kBits * step.slot);
@@ -105,7 +116,19 @@ public:
                 const Key low = labels & Keys::Below(step.slot);
                 const Key high = (labels >> (kBits * (step.slot + 1))) << (kBits * step.slot);
                 labels = low | high;
-                if constexpr (kDead) dead = Drop(dead, step.slot);
+                if constexpr (kDead) {
+                    dead = Drop(dead, step.slot);
+                    // The block's one other vertex, left alone with one edge, settles too.
+                    const Key others = same & ~(Key{1} << (kBits * step.slot));
+                    if (step.settled != 0 && !alone && (others & (others - 1)) == 0 &&
+                        ((flags >> label) & 1U) == 0) {
+                        unsigned other = 0;
+                        while (((others >> (kBits * other)) & 1U) == 0)
+                            ++other;
+                        if (other > step.slot) --other;
+                        if (((step.settled >> other) & 1U) != 0) dead |= 1U << other;
+                    }
+                }
                 if (alone) {
                     labels -= Keys::Above(labels, label);
                     flags = Drop(flags, label);

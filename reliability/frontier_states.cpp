@@ -34,6 +34,15 @@ Schedule ScheduleOf(const FailureGraph& graph, const std::vector<std::size_t>& o
         last[edge.u] = std::max(last[edge.u], later);
         last[edge.v] = std::max(last[edge.v], later);
     }
+    // Edges of each vertex still to be taken, for the vertices that settle.
+    std::vector<std::size_t> left(failing.empty() ? 0 : n, 0);
+    std::vector<bool> settled(left.size(), false);
+    if (!failing.empty()) {
+        for (const FailureEdge& edge : graph.edges) {
+            ++left[edge.u];
+            ++left[edge.v];
+        }
+    }
     Schedule schedule;
     std::vector<std::size_t> open;
     const auto steps = [&schedule]() -> std::vector<FrontierStep>& {
@@ -60,11 +69,33 @@ Schedule ScheduleOf(const FailureGraph& graph, const std::vector<std::size_t>& o
                                       slot(graph.edges[e].v),
                                       static_cast<unsigned>(open.size()),
                                       {}});
+        if (!failing.empty()) {
+            for (std::size_t e : arriving[step]) {
+                --left[graph.edges[e].u];
+                --left[graph.edges[e].v];
+            }
+            for (std::size_t s = 0; s < open.size(); ++s) {
+                const std::size_t v = open[s];
+                if (terminal[v] || settled[v] || left[v] != 1) continue;
+                settled[v] = true;
+                FrontierStep settles{false,
+                                     static_cast<unsigned>(s),
+                                     static_cast<unsigned>(open.size()),
+                                     false,
+                                     false,
+                                     false};
+                settles.settles = true;
+                steps().push_back(settles);
+            }
+        }
         for (std::size_t s = open.size(); s-- > 0;) {
             if (last[open[s]] > step) continue;
             steps().push_back({false, static_cast<unsigned>(s), static_cast<unsigned>(open.size()),
                                open.size() > 1 || step + 1 < n, false, to_come[step] > 0});
             open.erase(open.begin() + static_cast<std::ptrdiff_t>(s));
+            for (std::size_t k = 0; k < left.size() && k < open.size(); ++k)
+                if (!terminal[open[k]] && left[open[k]] == 1)
+                    steps().back().settled |= std::uint32_t{1} << k;
         }
     }
     return schedule;

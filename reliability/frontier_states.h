@@ -17,7 +17,7 @@
 namespace dualcut {
 
 // A change of the frontier between two edges: a vertex arrives, or one whose edges are all
-// taken leaves.
+// taken leaves, or, with `settles`, one that is no terminal has a single edge left.
 struct FrontierStep {
     bool arrives = false;
     unsigned slot = 0;
@@ -25,6 +25,10 @@ struct FrontierStep {
     bool others_remain = false;     // when leaving: vertices other than this one are still to come
     bool terminal = false;          // when arriving: the vertex is a terminal
     bool terminals_remain = false;  // when leaving: terminals are still to arrive
+    bool settles = false;
+    // When leaving, with failing vertices: the slots left open whose vertex, no terminal, has a
+    // single edge left.
+    std::uint32_t settled = 0;
 };
 
 // A level of the search: an edge between the open vertices at slots a and b, or, with
@@ -49,7 +53,8 @@ struct Schedule {
 // Each edge is taken when the later of its ends arrives; a vertex leaves once its last edge is
 // taken. `terminals` are the vertices whose steps are marked as terminals'. Each of `failing`
 // (vertices that are no terminals) has a level of its own as it arrives, variable
-// graph.edges.size() + its index in `failing`.
+// graph.edges.size() + its index in `failing`. With `failing`, each vertex that is no terminal
+// also settles once it has a single edge left.
 Schedule ScheduleOf(const FailureGraph& graph, const std::vector<std::size_t>& order,
                     std::span<const std::size_t> terminals = {},
                     std::span<const std::size_t> failing = {});
@@ -170,6 +175,7 @@ struct FrontierKeys {
     static std::optional<bool> Apply(const std::vector<FrontierStep>& steps, Key& key,
                                      FailureEvent event) {
         for (const FrontierStep& step : steps) {
+            if (step.settles) continue;
             if (step.arrives) {
                 // Fields past the open slots are 0, so the largest label is theirs.
                 const unsigned labels = step.slots == 0 ? 0 : Largest(key) + 1;

@@ -13,6 +13,7 @@
 
 #include "forward_disconnection.h"
 #include "frontier_order.h"
+#include "settling_order.h"
 
 namespace dualcut {
 namespace {
@@ -78,6 +79,8 @@ ExactPlan PlanExact(const DisconnectionProblem& problem, std::span<const std::si
     ExactPlan plan;
     plan.side = &problem.edges;
     plan.order = PlanFrontierOrder(problem.edges.graph);
+    if (!failing.empty())
+        plan.order = PlanSettlingOrder(problem.edges.graph, failing, std::move(plan.order));
     if (problem.other) {
         FrontierOrder other = PlanFrontierOrder(problem.other->graph);
         const bool cheaper =
@@ -227,8 +230,10 @@ DisconnectionAnswer SolveDisconnection(const DisconnectionProblem& problem) {
         plan.diagram && !plan.on_other ? &*plan.diagram : nullptr;
     const auto build_own = [&]() -> const FailureDiagram* {
         if (!diagram_of_edges) {
-            own = FailureDiagram::Build(edges.graph, edges.event, PlanFrontierOrder(edges.graph),
-                                        problem.memory, terminals, failing);
+            own = FailureDiagram::Build(
+                edges.graph, edges.event,
+                PlanSettlingOrder(edges.graph, failing, PlanFrontierOrder(edges.graph)),
+                problem.memory, terminals, failing);
             if (own) diagram_of_edges = &*own;
         }
         return diagram_of_edges;

@@ -20,6 +20,7 @@
 #include "frontier_order.h"
 #include "monte_carlo_disconnection.h"
 #include "planar_networks.h"
+#include "settling_order.h"
 
 namespace dualcut::testing {
 namespace {
@@ -99,6 +100,7 @@ std::vector<Case> Cases() {
     const FailureGraph parallel{3, {{0, 1, 1}, {0, 1, 1}, {0, 2, 1}, {2, 1, 1}, {2, 1, 1}}};
     const FailureGraph grid = Grid(3, 3);
     return {
+        {"grid of 2 × 4", Grid(2, 4), {0, 7}, AllBut(8, {0, 7})},
         {"the cut vertex between the terminals", bowtie, {0, 4}, {1, 2, 3}},
         {"the cut vertex a terminal", bowtie, {0, 2}, {1, 3, 4}},
         {"terminals on one side of the cut vertex", bowtie, {0, 1}, {2, 3}},
@@ -111,39 +113,52 @@ std::vector<Case> Cases() {
     };
 }
 
-TEST(VertexFailures, DiagramAndForwardPassAgreeWithEveryFailureSet) {
-    for (const Case& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        const FrontierOrder order = PlanFrontierOrder(c.graph);
-        const std::optional<FailureDiagram> diagram =
-            FailureDiagram::Build(c.graph, FailureEvent::NetworkSplit, order, kDefaultMemoryBudget,
-                                  c.terminals, c.failing);
-        ASSERT_TRUE(diagram);
-        const std::vector<std::vector<double>> settings = Settings(c);
-        const std::optional<std::vector<double>> forward =
-            ForwardProbabilities({c.graph, FailureEvent::NetworkSplit, order, kDefaultMemoryBudget,
-                                  0, c.terminals, c.failing},
-                                 settings);
-        ASSERT_TRUE(forward);
-        for (std::size_t k = 0; k < settings.size(); ++k) {
-            const double want = Enumerated(c, settings[k]);
-            EXPECT_NEAR(diagram->Probability(settings[k]), want, 1e-13 * want) << k;
-            EXPECT_NEAR((*forward)[k], want, 1e-13 * want) << k;
-        }
-        // N_k counts the failure sets of vertices and edges alike.
-        const std::vector<boost::multiprecision::cpp_int> counts = diagram->FailureSetCounts();
-        std::vector<std::size_t> want(settings[0].size() + 1, 0);
-        for (std::uint64_t failed = 0; failed < (std::uint64_t{1} << settings[0].size()); ++failed)
-            if (Apart(c, failed)) ++want[static_cast<std::size_t>(std::popcount(failed))];
-        ASSERT_EQ(counts.size(), want.size());
-        for (std::size_t k = 0; k < want.size(); ++k)
-            EXPECT_EQ(counts[k], want[k]) << k;
-    }
+// Each case in the planner's order and in index order, which on a grid is row by row: vertices
+// left alone with one edge then settle both as they are taken and as their block's other
+// vertices leave.
+std::vector<FrontierOrder> Orders(const FailureGraph& graph) {
+    FrontierOrder index = PlanFrontierOrder(graph);
+    std::iota(index.vertices.begin(), index.vertices.end(), std::size_t{0});
+    index.width = static_cast<int>(graph.vertices);
+    return {PlanFrontierOrder(graph), index};
 }
 
-// Vertices with q = 0 are perfect: the levels they add change no bit of a pass. (Edges that
-// all fail with one q are summed from the failure set counts instead, other bits.)
-TEST(VertexFailures, PerfectVerticesGiveTheEdgesOnlyBits) {
+TEST(VertexFailures, DiagramAndForwardPassAgreeWithEveryFailureSet) {
+    for (const Case& c : Cases())
+        for (const FrontierOrder& order : Orders(c.graph)) {
+            SCOPED_TRACE(c.name);
+            const std::optional<FailureDiagram> diagram =
+                FailureDiagram::Build(c.graph, FailureEvent::NetworkSplit, order,
+                                      kDefaultMemoryBudget, c.terminals, c.failing);
+            ASSERT_TRUE(diagram);
+            const std::vector<std::vector<double>> settings = Settings(c);
+            const std::optional<std::vector<double>> forward =
+                ForwardProbabilities({c.graph, FailureEvent::NetworkSplit, order,
+                                      kDefaultMemoryBudget, 0, c.terminals, c.failing},
+                                     settings);
+            ASSERT_TRUE(forward);
+            for (std::size_t k = 0; k < settings.size(); ++k) {
+                const double want = Enumerated(c, settings[k]);
+                EXPECT_NEAR(diagram->Probability(settings[k]), want, 1e-13 * want) << k;
+                EXPECT_NEAR((*forward)[k], want, 1e-13 * want) << k;
+            }
+            // N_k counts the failure sets of vertices and edges alike.
+            const std::vector<boost::multiprecision::cpp_int> counts = diagram->FailureSetCounts();
+            std::vector<std::size_t> want(settings[0].size() + 1, 0);
+            for (std::uint64_t failed = 0; failed < (std::uint64_t{1} << settings[0].size());
+                 ++failed)
+                if (Apart(c, failed)) ++want[static_cast<std::size_t>(std::popcount(failed))];
+            ASSERT_EQ(counts.size(), want.size());
+            for (std::size_t k = 0; k < want.size(); ++k)
+                EXPECT_EQ(counts[k], want[k]) << k;
+        }
+}
+
+// Vertices with q = 0 are perfect: the levels they add change Q and the importance only by
+// rounding, since a vertex left alone with one edge shares the failed vertices' states and the
+// sums are taken in another order. (Checks keep such vertices out of the engine, and so give the
+// edges-only bits.)
+TEST(VertexFailures, PerfectVerticesGiveTheEdgesOnlyResult) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         const FrontierOrder order = PlanFrontierOrder(c.graph);
@@ -159,19 +174,52 @@ TEST(VertexFailures, PerfectVerticesGiveTheEdgesOnlyBits) {
             const std::vector<double> importance = edges.Importance(q);
             const std::vector<std::vector<double>> one = {q};
             q.resize(c.graph.edges.size() + c.failing.size(), 0.0);
-            EXPECT_EQ(vertices.Probability(q), want);
+            const auto near = [](double got, double expected) {
+                EXPECT_NEAR(got, expected, 1e-15 * std::abs(expected));
+            };
+            near(vertices.Probability(q), want);
             const std::vector<double> with = vertices.Importance(q);
-            EXPECT_EQ(std::vector<double>(with.begin(), with.begin() + c.graph.edges.size()),
-                      importance);
+            for (std::size_t e = 0; e < c.graph.edges.size(); ++e)
+                near(with[e], importance[e]);
             const std::vector<std::vector<double>> both = {q};
-            EXPECT_EQ(*ForwardProbabilities({c.graph, FailureEvent::NetworkSplit, order,
-                                             kDefaultMemoryBudget, 0, c.terminals, c.failing},
-                                            both),
-                      *ForwardProbabilities({c.graph, FailureEvent::NetworkSplit, order,
-                                             kDefaultMemoryBudget, 0, c.terminals},
-                                            one));
+            near(ForwardProbabilities({c.graph, FailureEvent::NetworkSplit, order,
+                                       kDefaultMemoryBudget, 0, c.terminals, c.failing},
+                                      both)
+                     ->front(),
+                 ForwardProbabilities({c.graph, FailureEvent::NetworkSplit, order,
+                                       kDefaultMemoryBudget, 0, c.terminals},
+                                      one)
+                     ->front());
         }
     }
+}
+
+// On a grid whose vertices fail, the planner's diagonal sweep keeps every open vertex waiting on
+// two edges, each with states failed and working; row by row they wait on one and share them.
+TEST(VertexFailures, SettlingOrderHoldsFewerStatesOnAGrid) {
+    const FailureGraph grid = Grid(6, 6);
+    const std::vector<std::size_t> terminals = {0, 35};
+    const std::vector<std::size_t> failing = AllBut(36, terminals);
+    const FrontierOrder planned = PlanFrontierOrder(grid);
+    const FrontierOrder settling = PlanSettlingOrder(grid, failing, planned);
+    const auto states = [&](const FrontierOrder& order) {
+        return CountForwardStates({grid, FailureEvent::NetworkSplit, order, kDefaultMemoryBudget, 1,
+                                   terminals, failing},
+                                  std::size_t{1} << 30)
+            .total;
+    };
+    EXPECT_LT(states(settling), states(planned) * 9 / 10);
+    std::vector<double> q(grid.edges.size() + failing.size(), 0.02);
+    q.front() = 0.1;
+    const std::vector<std::vector<double>> one = {q};
+    const auto forward = [&](const FrontierOrder& order) {
+        return ForwardProbabilities({grid, FailureEvent::NetworkSplit, order, kDefaultMemoryBudget,
+                                     1, terminals, failing},
+                                    one)
+            ->front();
+    };
+    EXPECT_NEAR(forward(settling), forward(planned), 1e-15 * forward(planned));
+    EXPECT_EQ(PlanSettlingOrder(grid, {}, planned).vertices, planned.vertices);
 }
 
 // A vertex's importance is Q when it fails less Q when it works.
