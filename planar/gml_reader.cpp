@@ -155,14 +155,13 @@ private:
     igraph_attribute_table_t* table_;
 };
 
-// A numeric attribute as text that reads back to the same double (as %.17g writes it, without
-// printf's cost on large files); empty for NaN, which igraph gives elements that lack an
+// A numeric attribute as the shortest text that reads back to the same double, so that messages
+// quote 0.1 as the file wrote it; empty for NaN, which igraph gives elements that lack an
 // attribute others have.
 std::string NumberText(double value) {
     if (std::isnan(value)) return {};
     char text[32];
-    const auto [end, error] =
-        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::general, 17);
+    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
     return error == std::errc() ? std::string(text, end) : std::string();
 }
 

@@ -181,6 +181,9 @@ TEST(NetworkFormats, BadAttributesAreNamed) {
          "n.dot: edge c-a has no p, which other edges have"},
         {"n.gml", "graph [ node [ id 1 ] node [ id 2 ] edge [ source 1 target 2 q \"half\" ] ]",
          "n.gml: edge 1-2: the q half is not a real"},
+        // Quoted as written, not as the 17 digits of its double.
+        {"n.gml", "graph [ node [ id 1 ] node [ id 2 q 1.1 ] edge [ source 1 target 2 ] ]",
+         "n.gml: node 2: the q 1.1 is not a probability from 0 to 1"},
         {"n.txt", "u v q\na b 0.5\nb c 2\n", "n.txt:3: the q 2 is not a probability from 0 to 1"},
         {"n.txt", "u v rate weight\na b 1\n",
          "n.txt:2: expected \"u v rate weight\", found no weight"},
