@@ -19,6 +19,7 @@
 #include "network_input.h"
 #include "numeric_text.h"
 #include "probability_text.h"
+#include "settling_order.h"
 #include "terminal_cuts.h"
 #include "terminal_names.h"
 #include "vertex_failures.h"
@@ -112,9 +113,11 @@ void AddImportance(CutsReport& report, const CutsSettings& settings,
     graph.vertices = network.vertices.size();
     for (const planar::NetworkEdge& edge : network.edges)
         graph.edges.push_back({edge.from, edge.to, edge.weight});
-    const FrontierOrder order = PlanFrontierOrder(graph);
-    const int widest =
-        report.terminals.empty() ? kMaxDiagramOpenVertices : kMaxTerminalOpenVertices;
+    const FrontierOrder order =
+        PlanSettlingOrder(graph, vertices.failing, PlanFrontierOrder(graph));
+    const int widest = !vertices.failing.empty()  ? kMaxVertexFailureOpenVertices
+                       : report.terminals.empty() ? kMaxDiagramOpenVertices
+                                                  : kMaxTerminalOpenVertices;
     if (order.width > widest) {
         report.importance_note =
             "importance left out: the exact computation would keep " + std::to_string(order.width) +

@@ -44,6 +44,7 @@ int RunCutsCommand(CutsOptions& options) {
     if (!options.prefix.empty()) {
         files.Claim(options.prefix + ".cuts.csv");
         files.Claim(options.prefix + ".edges.csv");
+        files.Claim(options.prefix + ".vertices.csv");
     }
     options.settings.names = OptionName;
     options.settings.memory = ParseMemory(options.settings.memory_text);
@@ -71,6 +72,9 @@ int RunCutsCommand(CutsOptions& options) {
         });
         files.Write(options.prefix + ".edges.csv",
                     [&](std::ostream& out) { WriteCutEdgesCsv(out, report); });
+        if (!report.vertex_q.empty())
+            files.Write(options.prefix + ".vertices.csv",
+                        [&](std::ostream& out) { WriteCutVerticesCsv(out, report); });
     }
     if (!options.plot.empty()) WriteCutsPlot(report, options.plot, files);
     files.Commit();
@@ -135,8 +139,9 @@ Command AddCutsCommand(CLI::App& program) {
         ->type_name("FILE")
         ->check(PlotPathProblem);
     app->add_option("--output", options->prefix,
-                    "With --format csv, write the cut table to PREFIX.cuts.csv and the edge "
-                    "table to PREFIX.edges.csv (standard output holds the cuts still)")
+                    "With --format csv, write the cut table to PREFIX.cuts.csv, the edge table "
+                    "to PREFIX.edges.csv and, where vertices fail, theirs to PREFIX.vertices.csv "
+                    "(standard output holds the cuts still)")
         ->type_name("PREFIX");
     return {app, [options] { return RunCutsCommand(*options); }};
 }

@@ -222,6 +222,22 @@ public:
         }
     }
 
+    // The vertex table: every vertex in a minimum cut, weakest first.
+    void VerticesCsv(std::ostream& out) const {
+        out << "vertex,q,cuts,weighted,share" << (report_.vertex_risk.empty() ? "" : ",risk")
+            << (report_.vertex_importance.empty() ? "" : ",importance") << '\n';
+        for (const std::size_t v : report_.weakest_vertices) {
+            const EdgeShare& share = report_.vertex_shares[v];
+            out << CsvText(network_.vertices[v]) << ',' << ExactText(report_.vertex_q[v]) << ','
+                << share.cuts << ',' << ExactText(share.weighted) << ','
+                << VertexShare(v, ExactText);
+            if (!report_.vertex_risk.empty()) out << ',' << VertexRisk(v, ExactText);
+            if (!report_.vertex_importance.empty())
+                out << ',' << ExactText(report_.vertex_importance[v]);
+            out << '\n';
+        }
+    }
+
 private:
     std::vector<std::pair<std::string, std::string>> Summary() const {
         std::vector<std::pair<std::string, std::string>> lines = {
@@ -304,6 +320,10 @@ private:
 
 void WriteCutEdgesCsv(std::ostream& out, const CutsReport& report) {
     Writer(report, U'.').EdgesCsv(out);
+}
+
+void WriteCutVerticesCsv(std::ostream& out, const CutsReport& report) {
+    Writer(report, U'.').VerticesCsv(out);
 }
 
 void WriteCuts(std::ostream& out, const CutsReport& report, CutsFormat format, char32_t separator) {

@@ -20,4 +20,8 @@ void WriteCuts(std::ostream& out, const CutsReport& report, CutsFormat format, c
 // The edge table as CSV, every edge weakest first, for a file of its own.
 void WriteCutEdgesCsv(std::ostream& out, const CutsReport& report);
 
+// The table of the vertices in minimum cuts as CSV, weakest first (vertex, q, cuts, weighted,
+// share, and risk and importance when computed), for a report whose vertices fail.
+void WriteCutVerticesCsv(std::ostream& out, const CutsReport& report);
+
 }  // namespace dualcut::cli

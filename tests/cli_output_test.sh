@@ -196,6 +196,17 @@ printf 'u v weight\n=cmd b 1\nb +1 1\n+1 -x 1\n-x @y 0.5\n@y =cmd 1\n' >"$dir/na
 expect "cuts --format csv --output" test $? = 0
 expect "... writes both tables as files" only "$dir" $(cd "$dir" && ls -A | grep -v '^names') names.cuts.csv names.edges.csv names.txt names.stdout.csv
 expect "... and the cut table on standard output still" cmp -s "$dir/names.cuts.csv" "$dir/names.stdout.csv"
+# Routers that fail: their table is a file of the set too.
+printf 'graph { s -- a; s -- b; a -- t; b -- t; a -- b; a [q=0.1]; b [q=0.2] }\n' >"$dir/routers.dot"
+"$cli" cuts -p 0.01 --terminals s,t --format csv --output "$dir/routers" "$dir/routers.dot" >/dev/null 2>"$dir/err"
+expect "cuts --output with failing vertices" test $? = 0
+expect "... writes the vertex table" python3 - "$dir/routers.vertices.csv" <<'EOF'
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline="")))
+assert rows[0][:5] == ["vertex", "q", "cuts", "weighted", "share"], rows[0]
+# Each router is in three of the seven cuts of two: with the other, or with one edge.
+assert sorted(r[:3] for r in rows[1:]) == [["a", "0.1", "3"], ["b", "0.2", "3"]], rows
+EOF
 "$cli" check -p 0.01 --importance --polynomial --format csv --output "$dir/check" --network "$dir/g3.txt" >"$dir/check.csv" 2>"$dir/err"
 expect "check --importance --polynomial --format csv --output" test $? = 0
 expect "every CSV table reads back as one table" python3 - "$dir" <<'EOF'
