@@ -20,7 +20,8 @@
 # Every run is a whole process under GNU time (its largest resident set); its CPU (user +
 # system, from wait4) and wall time are the medians of `runs` (default 3) runs, the programs
 # and the two sides alternating so that each sees the same load, and every run's Q must agree
-# with dualcut's to 1e-12 relative. The load average is printed before each setting.
+# with dualcut's to 1e-12 relative (a side whose Q does not is left out of the table, and the
+# script fails). The load average is printed before each setting.
 set -euo pipefail
 usage="usage: tools/vertex_peer_benchmark.sh [--peer PATH] [--peer-memory SIZE] \
 [--cores all|2|both] <build folder> [runs]"
@@ -173,6 +174,10 @@ for setting, prefix in settings[cores]:
                         print(f"{label}, {side} vertices: Q disagrees: dualcut {ours.get(side)!r},"
                               f" peer {q!r}", file=sys.stderr)
                         status = 1
+                        # A wrong answer's time is no comparison.
+                        failed[key] = "Q disagrees"
+                        measured[key] = []
+                        continue
                     measured[key].append((cpu, wall, megabytes))
         medians = {key: tuple(statistics.median(v[i] for v in values) for i in range(3))
                    for key, values in measured.items() if values}
