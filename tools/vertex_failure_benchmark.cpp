@@ -16,6 +16,7 @@
 #include "forward_disconnection.h"
 #include "frontier_order.h"
 #include "planar_networks.h"
+#include "settling_order.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ struct Question {
         : terminals(std::move(terminals_)) {
         for (std::size_t v = 0; vertices && v < graph.vertices; ++v)
             if (v != terminals.front() && v != terminals.back()) failing.push_back(v);
+        // The order the solver takes where vertices fail.
+        order = PlanSettlingOrder(graph, failing, std::move(order));
         q.assign(graph.edges.size() + failing.size(), kQ);
         // Not all one q, which the diagram would answer from its counts alone.
         q.front() = 2 * kQ;
