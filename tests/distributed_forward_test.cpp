@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Run under mpirun with any number of ranks: every rank runs every test, as the pass is
+// collective, and rank 0 reports.
+#include "distributed_forward.h"
+
+#include <gtest/gtest.h>
+#include <mpi.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "connected_count.h"
+#include "forward_disconnection.h"
+#include "frontier_order.h"
+#include "planar_networks.h"
+
+namespace dualcut {
+namespace {
+
+using namespace networks;
+
+int Ranks() {
+    int ranks = 1;
+    MPI_Comm_size(MPI_COMM_WORLD, &ranks);
+    return ranks;
+}
+
+std::vector<std::vector<double>> Settings(const FailureGraph& graph) {
+    std::vector<std::vector<double>> out;
+    for (const double p : {0.5, 0.1, 1e-3, 0.9})
+        out.emplace_back(graph.edges.size(), p);
+    // Every edge its own q, so that the factors differ from level to level.
+    std::vector<double> mixed;
+    for (std::size_t e = 0; e < graph.edges.size(); ++e)
+        mixed.push_back(0.05 + 0.9 * static_cast<double>((e * 37) % 101) / 101.0);
+    out.push_back(std::move(mixed));
+    return out;
+}
+
+struct Case {
+    std::string name;
+    FailureGraph graph;
+    std::vector<std::size_t> terminals;
+};
+
+// Levels of a few states to tens of thousands (the 11 × 10 grid: up to 2^5 partitions), so
+// that ranks hold no state, part of a block of event masses, or many partitions.
+std::vector<Case> Cases() {
+    return {
+        {"grid 2x2", Grid(2, 2), {}},
+        {"grid 5x4", Grid(5, 4), {}},
+        {"grid 8x8", Grid(8, 8), {}},
+        {"grid 11x10", Grid(11, 10), {}},
+        {"triangulated 7x7", TriangulatedGrid(7, 7), {}},
+        {"grid 9x9, terminals", Grid(9, 9), {0, 40, 80}},
+        {"wheel 12, terminals", Wheel(12), {1, 7}},
+    };
+}
+
+template <typename Real>
+void ExpectSameBits(const std::vector<Real>& one, const std::vector<Real>& distributed,
+                    const std::string& what) {
+    ASSERT_EQ(one.size(), distributed.size()) << what;
+    for (std::size_t k = 0; k < one.size(); ++k) {
+        // The bytes a value is held in beyond its format (long double's padding) are not compared.
+        const std::size_t bytes = std::is_same_v<Real, long double> ? 10 : sizeof(Real);
+        EXPECT_EQ(std::memcmp(&one[k], &distributed[k], bytes), 0)
+            << what << ", setting " << k << ": " << static_cast<double>(one[k]) << " against "
+            << static_cast<double>(distributed[k]);
+    }
+}
+
+TEST(DistributedForward, SameBitsAsOneProcess) {
+    constexpr std::size_t kMemory = std::size_t{1} << 30;
+    for (const Case& c : Cases()) {
+        const FrontierOrder order = PlanFrontierOrder(c.graph);
+        const ForwardPass pass{c.graph, FailureEvent::NetworkSplit, order, kMemory, 0, c.terminals};
+        const std::vector<std::vector<double>> settings = Settings(c.graph);
+        const std::string what = c.name + " on " + std::to_string(Ranks()) + " ranks";
+
+        const auto one = ForwardProbabilities(pass, settings);
+        DistributedStats stats;
+        const auto distributed =
+            DistributedForwardProbabilities(pass, settings, MPI_COMM_WORLD, &stats);
+        ASSERT_TRUE(one && distributed) << what;
+        ExpectSameBits(*one, *distributed, what);
+        // Masses are summed so closely that a state split in two, or terms in another order,
+        // seldom change a bit of Q: the levels' sizes show the first.
+        const ForwardCount count = CountForwardStates(pass, std::numeric_limits<std::size_t>::max());
+        EXPECT_EQ(stats.states, count.states) << what;
+        EXPECT_GE(stats.most_states * static_cast<std::size_t>(Ranks()),
+                  *std::max_element(count.states.begin(), count.states.end()))
+            << what;
+        // One setting alone takes the scalar path of the one-process sums.
+        const auto single = DistributedForwardProbabilities(pass, {settings.begin(), 1},
+                                                            MPI_COMM_WORLD);
+        ASSERT_TRUE(single) << what;
+        ExpectSameBits({one->front()}, *single, what + ", one setting");
+
+        const auto extended = ForwardProbabilitiesExtended(pass, settings);
+        const auto distributed_extended =
+            DistributedForwardProbabilitiesExtended(pass, settings, MPI_COMM_WORLD);
+        ASSERT_TRUE(extended && distributed_extended) << what;
+        ExpectSameBits(*extended, *distributed_extended, what + ", extended");
+    }
+}
+
+TEST(DistributedForward, ResiduesAndCountsAsOneProcess) {
+    constexpr std::size_t kMemory = std::size_t{1} << 30;
+    const ResiduePass distributed = [](const ForwardPass& pass,
+                                       std::span<const std::vector<double>> failures,
+                                       std::span<const std::size_t> moduli) {
+        return DistributedForwardProbabilityResidues(pass, failures, moduli, MPI_COMM_WORLD);
+    };
+    for (const Case& c : Cases()) {
+        const FrontierOrder order = PlanFrontierOrder(c.graph);
+        const std::string what = c.name + " on " + std::to_string(Ranks()) + " ranks";
+        const ForwardPass pass{c.graph, FailureEvent::NetworkSplit, order, kMemory, 0, c.terminals};
+        const std::vector<std::vector<double>> halves(3,
+                                                      std::vector<double>(c.graph.edges.size(), 0.5));
+        const std::vector<std::size_t> moduli = {0, 5, 17};
+        const auto one = ForwardProbabilityResidues(pass, halves, moduli);
+        const auto shared = distributed(pass, halves, moduli);
+        ASSERT_TRUE(one && shared) << what;
+        ASSERT_EQ(one->q.size(), shared->q.size()) << what;
+        for (std::size_t k = 0; k < one->q.size(); ++k)
+            EXPECT_EQ(one->q[k].Value(), shared->q[k].Value()) << what << ", modulus " << moduli[k];
+
+        const auto count = CountConnectedSubgraphs(c.graph, order, kMemory, 0, c.terminals);
+        const auto shared_count =
+            CountConnectedSubgraphs(c.graph, order, kMemory, 0, c.terminals, distributed);
+        ASSERT_TRUE(count && shared_count) << what;
+        EXPECT_EQ(DecimalText(count->count), DecimalText(shared_count->count)) << what;
+    }
+}
+
+// The point of the ranks: a network that one process cannot hold within a budget is computed
+// by ranks that each keep to it.
+TEST(DistributedForward, RanksEachKeepToABudgetOneProcessExceeds) {
+    if (Ranks() < 4) GTEST_SKIP() << "needs 4 ranks";
+    const FailureGraph grid = Grid(12, 12);
+    const FrontierOrder order = PlanFrontierOrder(grid);
+    const std::vector<std::vector<double>> half(1, std::vector<double>(grid.edges.size(), 0.5));
+    const std::vector<std::size_t> modulus = {3};
+    const ForwardPass roomy{grid, FailureEvent::NetworkSplit, order, std::size_t{1} << 32, 0};
+    const auto whole = ForwardProbabilityResidues(roomy, half, modulus);
+    ASSERT_TRUE(whole);
+    // Half what one process took: too little for it, enough for each of 4 ranks.
+    const std::size_t cap = whole->bytes / 2;
+    const ForwardPass capped{grid, FailureEvent::NetworkSplit, order, cap, 0};
+    EXPECT_FALSE(ForwardProbabilityResidues(capped, half, modulus));
+    const auto shared = DistributedForwardProbabilityResidues(capped, half, modulus, MPI_COMM_WORLD);
+    ASSERT_TRUE(shared) << "4 ranks of " << cap << " bytes";
+    EXPECT_LE(shared->bytes, cap);
+    EXPECT_EQ(shared->q.front().Value(), whole->q.front().Value());
+    // The budget also stops the ranks: an eighth is too little for each.
+    const ForwardPass starved{grid, FailureEvent::NetworkSplit, order, whole->bytes / 8, 0};
+    EXPECT_FALSE(DistributedForwardProbabilityResidues(starved, half, modulus, MPI_COMM_WORLD));
+}
+
+}  // namespace
+}  // namespace dualcut
+
+int main(int argc, char** argv) {
+    MPI_Init(&argc, &argv);
+    testing::InitGoogleTest(&argc, argv);
+    int rank = 0;
+    MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+    // The other ranks' reports would repeat rank 0's, or interleave with it.
+    if (rank != 0) {
+        testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
+        delete listeners.Release(listeners.default_result_printer());
+    }
+    const int failed = RUN_ALL_TESTS();
+    int any = 0;
+    MPI_Allreduce(&failed, &any, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
+    MPI_Finalize();
+    return any;
+}
