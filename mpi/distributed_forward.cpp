@@ -109,7 +109,7 @@ public:
             Free(mass_);
             if (AnyRank(over, comm_)) return false;
             Carry();
-            std::vector<std::vector<std::byte>> in;
+            std::vector<std::vector<std::vector<std::byte>>> in;
             if (AnyRank(!ExchangeFits(), comm_)) return false;
             Exchange(in);
             over = !Number(in);
@@ -175,20 +175,13 @@ private:
             work_[l] = one_[l] * (1 - q);
         }
         bits_ = ForwardPartitionBits(count_);
-        // Rank r owns partitions [P·r/R, P·(r+1)/R), so its states are one run of the next
-        // level's numbering.
-        const std::size_t partitions = std::size_t{1} << bits_;
-        owner_.assign(partitions, 0);
-        for (std::size_t r = 0; r < static_cast<std::size_t>(ranks_); ++r)
-            for (std::size_t p = partitions * r / ranks_; p < partitions * (r + 1) / ranks_; ++p)
-                owner_[p] = static_cast<unsigned>(r);
-        out_.assign(static_cast<std::size_t>(ranks_), {});
+        out_.assign(Partitions(), {});
         head_.clear();
         values_.clear();
         tail_.reset();
     }
 
-    // This rank's states expanded: children into out_, event masses into head_ (the terms of
+    // This rank's states expanded: children into out_ by partition, event masses into head_ (the terms of
     // a block begun on an earlier rank), values_ (the blocks begun and ended here) and tail_
     // (a block begun here that a later rank ends). False when the budget ran out.
     bool Expand() {
@@ -222,7 +215,7 @@ private:
                 return;
             }
             if (last) return;
-            std::vector<std::byte>& out = out_[owner_[ForwardPartition(key, bits_)]];
+            std::vector<std::byte>& out = out_[ForwardPartition(key, bits_)];
             if (!Grow(out, out.size() + record_)) {
                 room = false;
                 return;
@@ -320,51 +313,74 @@ private:
         }
     }
 
-    // Whether the children's exchange fits: rank by rank, a stream received while the one
-    // sent is let go.
+    std::size_t Partitions() const { return std::size_t{1} << bits_; }
+    // Rank r owns partitions [P·r/R, P·(r+1)/R), so that its states are one run of the next
+    // level's numbering.
+    std::size_t FirstOf(int rank) const {
+        return Partitions() * static_cast<std::size_t>(rank) / static_cast<std::size_t>(ranks_);
+    }
+
+    // Whether the children's exchange fits: rank by rank, the streams of one rank received
+    // while those sent to another are let go.
     bool ExchangeFits() {
-        sizes_.assign(static_cast<std::size_t>(ranks_), 0);
-        std::vector<std::uint64_t> mine(static_cast<std::size_t>(ranks_));
-        for (std::size_t r = 0; r < mine.size(); ++r)
-            mine[r] = out_[r].size();
-        MPI_Alltoall(mine.data(), 1, MPI_UINT64_T, sizes_.data(), 1, MPI_UINT64_T, comm_);
+        const std::size_t partitions = Partitions();
+        std::vector<std::uint64_t> mine(partitions);
+        for (std::size_t p = 0; p < partitions; ++p)
+            mine[p] = out_[p].size();
+        sizes_.resize(partitions * static_cast<std::size_t>(ranks_));
+        MPI_Allgather(mine.data(), static_cast<int>(partitions), MPI_UINT64_T, sizes_.data(),
+                      static_cast<int>(partitions), MPI_UINT64_T, comm_);
         std::size_t held = Held();
         bool fits = true;
         for (int k = 1; k < ranks_; ++k) {
-            const auto from = static_cast<std::size_t>((rank_ - k + ranks_) % ranks_);
-            const auto to = static_cast<std::size_t>((rank_ + k) % ranks_);
-            held += sizes_[from];
+            const int from = (rank_ - k + ranks_) % ranks_;
+            const int to = (rank_ + k) % ranks_;
+            for (std::size_t p = FirstOf(rank_); p < FirstOf(rank_ + 1); ++p)
+                held += sizes_[static_cast<std::size_t>(from) * partitions + p];
             peak_ = std::max(peak_, held);
             fits = fits && held <= budget_;
-            held -= BytesOf(out_[to]);
+            for (std::size_t p = FirstOf(to); p < FirstOf(to + 1); ++p)
+                held -= BytesOf(out_[p]);
         }
         return fits;
     }
 
-    void Exchange(std::vector<std::vector<std::byte>>& in) {
-        in.resize(static_cast<std::size_t>(ranks_));
-        in[static_cast<std::size_t>(rank_)] = std::move(out_[static_cast<std::size_t>(rank_)]);
+    // in[rank][p]: the children of this rank's p-th partition that rank sent, in order. One
+    // message a partition, or more of one tag, which MPI keeps in order, past kMessageBytes.
+    void Exchange(std::vector<std::vector<std::vector<std::byte>>>& in) {
+        const std::size_t partitions = Partitions();
+        const std::size_t low = FirstOf(rank_);
+        const std::size_t owned = FirstOf(rank_ + 1) - low;
+        in.assign(static_cast<std::size_t>(ranks_), std::vector<std::vector<std::byte>>(owned));
+        for (std::size_t p = 0; p < owned; ++p)
+            in[static_cast<std::size_t>(rank_)][p] = std::move(out_[low + p]);
+        std::vector<MPI_Request> requests;
+        const auto post = [&](std::byte* data, std::size_t bytes, int peer, std::size_t p,
+                              bool send) {
+            for (std::size_t at = 0; at < bytes; at += kMessageBytes) {
+                requests.emplace_back();
+                const int count = static_cast<int>(std::min(kMessageBytes, bytes - at));
+                const int tag = kChildTag + static_cast<int>(p);
+                if (send)
+                    MPI_Isend(data + at, count, MPI_BYTE, peer, tag, comm_, &requests.back());
+                else
+                    MPI_Irecv(data + at, count, MPI_BYTE, peer, tag, comm_, &requests.back());
+            }
+        };
         for (int k = 1; k < ranks_; ++k) {
             const int from = (rank_ - k + ranks_) % ranks_;
             const int to = (rank_ + k) % ranks_;
-            std::vector<std::byte>& got = in[static_cast<std::size_t>(from)];
-            std::vector<std::byte>& sent = out_[static_cast<std::size_t>(to)];
-            got.resize(sizes_[static_cast<std::size_t>(from)]);
-            std::vector<MPI_Request> requests;
-            for (std::size_t at = 0, tag = kChildTag; at < got.size(); at += kMessageBytes, ++tag) {
-                requests.emplace_back();
-                MPI_Irecv(got.data() + at, static_cast<int>(std::min(kMessageBytes, got.size() - at)),
-                          MPI_BYTE, from, static_cast<int>(tag), comm_, &requests.back());
+            requests.clear();
+            for (std::size_t p = 0; p < owned; ++p) {
+                std::vector<std::byte>& got = in[static_cast<std::size_t>(from)][p];
+                got.resize(sizes_[static_cast<std::size_t>(from) * partitions + low + p]);
+                post(got.data(), got.size(), from, p, false);
             }
-            for (std::size_t at = 0, tag = kChildTag; at < sent.size();
-                 at += kMessageBytes, ++tag) {
-                requests.emplace_back();
-                MPI_Isend(sent.data() + at,
-                          static_cast<int>(std::min(kMessageBytes, sent.size() - at)), MPI_BYTE,
-                          to, static_cast<int>(tag), comm_, &requests.back());
-            }
+            for (std::size_t p = FirstOf(to); p < FirstOf(to + 1); ++p)
+                post(out_[p].data(), out_[p].size(), to, p - FirstOf(to), true);
             MPI_Waitall(static_cast<int>(requests.size()), requests.data(), MPI_STATUSES_IGNORE);
-            Free(sent);
+            for (std::size_t p = FirstOf(to); p < FirstOf(to + 1); ++p)
+                Free(out_[p]);
         }
         out_.clear();
     }
@@ -375,99 +391,101 @@ private:
         return key;
     }
 
-    // The received children numbered into this rank's next level and their masses summed,
-    // each state's in the order of the states they come from. False when the budget ran out.
-    bool Number(std::vector<std::vector<std::byte>>& in) {
-        std::size_t records = 0;
+    // The received children numbered into this rank's next level, partition by partition as
+    // the one-process pass numbers them, each child's key replaced by its state's index; then
+    // their masses summed, each state's in the order of the states they come from. False when
+    // the budget ran out.
+    bool Number(std::vector<std::vector<std::vector<std::byte>>>& in) {
         std::size_t received = 0;
-        for (const std::vector<std::byte>& stream : in) {
-            records += stream.size() / record_;
-            received += BytesOf(stream);
-        }
-        if (records >= kEmpty) return false;
-        const std::size_t partitions = std::size_t{1} << bits_;
-        const std::size_t low = partitions * static_cast<std::size_t>(rank_) / ranks_;
-        const std::size_t high = partitions * static_cast<std::size_t>(rank_ + 1) / ranks_;
-        const std::size_t slots = TableSlots(records);
-        // The table, and for each state found its key, partition and place.
-        const std::size_t numbering =
-            received + slots * sizeof(std::uint32_t) +
-            records * (sizeof(Key) + sizeof(std::uint16_t) + sizeof(std::uint32_t));
-        if (!Fits(numbering)) return false;
-        std::vector<std::uint32_t> table(slots, kEmpty);
-        std::vector<Key> found;
-        std::vector<std::uint16_t> partition;
-        std::vector<std::uint32_t> place;
-        found.reserve(records);
-        partition.reserve(records);
-        place.reserve(records);
-        std::vector<std::uint32_t> sizes(high - low, 0);
-        const auto bits = static_cast<unsigned>(std::countr_zero(slots));
-        const std::size_t mask = slots - 1;
-        const auto home = [bits](Key key) {
-            return static_cast<std::size_t>((ForwardHash(key) * 0xD6E8FEB86659FD93ULL) >>
-                                            (64 - bits));
-        };
-        for (const std::vector<std::byte>& stream : in)
-            for (std::size_t at = 0; at < stream.size(); at += record_) {
-                const Key key = KeyAt(stream.data() + at);
-                std::size_t h = home(key);
-                while (table[h] != kEmpty && found[table[h]] != key)
-                    h = (h + 1) & mask;
-                if (table[h] != kEmpty) continue;
-                table[h] = static_cast<std::uint32_t>(found.size());
-                const std::size_t p = ForwardPartition(key, bits_) - low;
-                found.push_back(key);
-                partition.push_back(static_cast<std::uint16_t>(p));
-                place.push_back(sizes[p]++);
+        std::size_t largest = 0;
+        const std::size_t owned = in.empty() ? 0 : in.front().size();
+        for (std::size_t p = 0; p < owned; ++p) {
+            std::size_t records = 0;
+            for (const std::vector<std::vector<std::byte>>& from : in) {
+                records += from[p].size() / record_;
+                received += BytesOf(from[p]);
             }
-        std::vector<std::size_t> offsets(sizes.size() + 1, 0);
-        for (std::size_t p = 0; p < sizes.size(); ++p)
-            offsets[p + 1] = offsets[p] + sizes[p];
-        const std::size_t states = found.size();
-        constexpr bool kRounds = std::is_floating_point_v<Real>;
-        // The next level's keys and masses, and the masses' rounding errors until they are in.
-        const std::size_t next = states * (sizeof(Key) + lanes_ * sizeof(Real) * (kRounds ? 2 : 1));
-        const std::size_t kept = received + slots * sizeof(std::uint32_t) + BytesOf(found) +
-                                 BytesOf(partition) + BytesOf(place);
-        if (!Fits(kept + next)) return false;
-        keys_.resize(states);
-        for (std::size_t id = 0; id < states; ++id) {
-            place[id] += static_cast<std::uint32_t>(offsets[partition[id]]);
-            keys_[place[id]] = found[id];
+            largest = std::max(largest, records);
         }
-        Free(found);
-        Free(partition);
+        // A table for the largest partition, and its keys twice while they shrink to fit.
+        const std::size_t slots = TableSlots(largest);
+        if (!Fits(received + slots * sizeof(std::uint32_t) + 2 * largest * sizeof(Key)))
+            return false;
+        std::vector<std::uint32_t> table;
+        std::vector<std::size_t> offsets = {0};
+        std::vector<Key> found;
+        for (std::size_t p = 0; p < owned; ++p) {
+            std::size_t records = 0;
+            for (const std::vector<std::vector<std::byte>>& from : in)
+                records += from[p].size() / record_;
+            const std::size_t size = TableSlots(records);
+            const auto bits = static_cast<unsigned>(std::countr_zero(size));
+            const std::size_t mask = size - 1;
+            table.assign(size, kEmpty);
+            std::vector<Key> keys;
+            keys.reserve(records);
+            for (std::vector<std::vector<std::byte>>& from : in)
+                for (std::size_t at = 0; at < from[p].size(); at += record_) {
+                    std::byte* record = from[p].data() + at;
+                    const Key key = KeyAt(record);
+                    std::size_t h = static_cast<std::size_t>(
+                        (ForwardHash(key) << bits_) >> (64 - bits));
+                    while (table[h] != kEmpty && keys[table[h]] != key)
+                        h = (h + 1) & mask;
+                    if (table[h] == kEmpty) {
+                        table[h] = static_cast<std::uint32_t>(keys.size());
+                        keys.push_back(key);
+                    }
+                    const Key index{table[h]};
+                    std::memcpy(record, &index, sizeof(Key));
+                }
+            if (found.size() + keys.size() > found.capacity() &&
+                !Fits(received + slots * sizeof(std::uint32_t) +
+                      (found.size() + keys.size() + keys.capacity()) * sizeof(Key)))
+                return false;
+            found.insert(found.end(), keys.begin(), keys.end());
+            offsets.push_back(found.size());
+        }
+        Free(table);
+        found.shrink_to_fit();
+        constexpr bool kRounds = std::is_floating_point_v<Real>;
+        const std::size_t states = found.size();
+        if (!Fits(received + BytesOf(found) + states * lanes_ * sizeof(Real) +
+                  (kRounds ? (largest * lanes_ * sizeof(Real)) : 0)))
+            return false;
+        keys_ = std::move(found);
         mass_.assign(states * lanes_, Real{});
-        std::vector<Real> errors(kRounds ? states * lanes_ : 0, Real{});
+        std::vector<Real> errors;
         std::vector<Real> term(lanes_);
-        for (std::vector<std::byte>& stream : in) {
-            for (std::size_t at = 0; at < stream.size(); at += record_) {
-                const Key key = KeyAt(stream.data() + at);
-                std::size_t h = home(key);
-                while (keys_[place[table[h]]] != key)
-                    h = (h + 1) & mask;
-                std::memcpy(term.data(), stream.data() + at + sizeof(Key), lanes_ * sizeof(Real));
-                Real* into = mass_.data() + std::size_t{place[table[h]]} * lanes_;
-                Real* error = kRounds ? errors.data() + std::size_t{place[table[h]]} * lanes_
-                                      : nullptr;
-                for (std::size_t l = 0; l < lanes_; ++l) {
-                    if constexpr (kRounds) {
-                        // As the one-process pass adds a child's mass into its state.
-                        const Real sum = into[l];
-                        const Real t = sum + term[l];
-                        error[l] += sum >= term[l] ? (sum - t) + term[l] : (term[l] - t) + sum;
-                        into[l] = t;
-                    } else {
-                        (void)error;
-                        into[l] += term[l];
+        for (std::size_t p = 0; p < owned; ++p) {
+            Real* into = mass_.data() + offsets[p] * lanes_;
+            const std::size_t values = (offsets[p + 1] - offsets[p]) * lanes_;
+            if constexpr (kRounds) errors.assign(values, Real{});
+            for (std::vector<std::vector<std::byte>>& from : in) {
+                for (std::size_t at = 0; at < from[p].size(); at += record_) {
+                    const std::byte* record = from[p].data() + at;
+                    const auto index = static_cast<std::size_t>(KeyAt(record));
+                    std::memcpy(term.data(), record + sizeof(Key), lanes_ * sizeof(Real));
+                    Real* sum = into + index * lanes_;
+                    for (std::size_t l = 0; l < lanes_; ++l) {
+                        if constexpr (kRounds) {
+                            // As the one-process pass adds a child's mass into its state.
+                            Real* error = errors.data() + index * lanes_;
+                            const Real old = sum[l];
+                            const Real t = old + term[l];
+                            error[l] +=
+                                old >= term[l] ? (old - t) + term[l] : (term[l] - t) + old;
+                            sum[l] = t;
+                        } else {
+                            sum[l] += term[l];
+                        }
                     }
                 }
+                Free(from[p]);
             }
-            Free(stream);
+            for (std::size_t at = 0; at < errors.size() && kRounds; ++at)
+                into[at] += errors[at];
         }
-        for (std::size_t at = 0; at < errors.size(); ++at)
-            mass_[at] += errors[at];
         return true;
     }
 
@@ -490,13 +508,12 @@ private:
     std::vector<Real> mass_;
     std::vector<Real> fail_;
     std::vector<Real> work_;
-    std::vector<std::vector<std::byte>> out_;  // [rank]
-    std::vector<std::uint64_t> sizes_;         // bytes coming from each rank
+    std::vector<std::vector<std::byte>> out_;  // [partition]
+    std::vector<std::uint64_t> sizes_;         // [rank][partition]: bytes of its children
     std::vector<Real> head_;
     std::vector<Real> values_;
     std::optional<std::vector<CompensatedSum<Real>>> tail_;
     bool head_closes_ = false;  // whether the block head_ belongs to ends on this rank
-    std::vector<unsigned> owner_;  // [partition]
 
     std::vector<CompensatedSum<Real>> sums_;
     std::vector<std::size_t> states_;
