@@ -159,7 +159,8 @@ private:
     template <typename T>
     bool Grow(std::vector<T>& v, std::size_t size) {
         if (size <= v.capacity()) return true;
-        const std::size_t want = std::max({size, v.capacity() + v.capacity() / 2, std::size_t{512}});
+        const std::size_t want =
+            std::max({size, v.capacity() + v.capacity() / 2, std::size_t{512}});
         if (!Fits(want * sizeof(T))) return false;
         v.reserve(want);
         return true;
@@ -181,9 +182,9 @@ private:
         tail_.reset();
     }
 
-    // This rank's states expanded: children into out_ by partition, event masses into head_ (the terms of
-    // a block begun on an earlier rank), values_ (the blocks begun and ended here) and tail_
-    // (a block begun here that a later rank ends). False when the budget ran out.
+    // This rank's states expanded: children into out_ by partition, event masses into head_ (the
+    // terms of a block begun on an earlier rank), values_ (the blocks begun and ended here) and
+    // tail_ (a block begun here that a later rank ends). False when the budget ran out.
     bool Expand() {
         const EdgeStep& step = schedule_.edges[level_];
         const bool last = level_ + 1 == schedule_.edges.size();
@@ -428,8 +429,8 @@ private:
                 for (std::size_t at = 0; at < from[p].size(); at += record_) {
                     std::byte* record = from[p].data() + at;
                     const Key key = KeyAt(record);
-                    std::size_t h = static_cast<std::size_t>(
-                        (ForwardHash(key) << bits_) >> (64 - bits));
+                    std::size_t h =
+                        static_cast<std::size_t>((ForwardHash(key) << bits_) >> (64 - bits));
                     while (table[h] != kEmpty && keys[table[h]] != key)
                         h = (h + 1) & mask;
                     if (table[h] == kEmpty) {
@@ -473,8 +474,7 @@ private:
                             Real* error = errors.data() + index * lanes_;
                             const Real old = sum[l];
                             const Real t = old + term[l];
-                            error[l] +=
-                                old >= term[l] ? (old - t) + term[l] : (term[l] - t) + old;
+                            error[l] += old >= term[l] ? (old - t) + term[l] : (term[l] - t) + old;
                             sum[l] = t;
                         } else {
                             sum[l] += term[l];

@@ -77,8 +77,9 @@ Input Load(const Options& options) {
     input.network = LoadNetwork(options.network, U'.', notes);
     const planar::Network& network = input.network;
     if (planar::HasVertexFailures(network))
-        throw Refusal("the network's vertices fail too, which dualcut-mpi does not compute: "
-                      "use dualcut-cli check");
+        throw Refusal(
+            "the network's vertices fail too, which dualcut-mpi does not compute: "
+            "use dualcut-cli check");
     input.chosen = ResolveTerminals(network, options.terminals, OptionName);
     if (!options.count_connected) {
         if (options.p.empty()) throw Refusal("give -p: the probability each edge fails with");
@@ -116,20 +117,18 @@ std::string Answer(const Options& options, const Input& input, MPI_Comm comm) {
                 return DistributedForwardProbabilityResidues(pass, failures, moduli, comm);
             };
             try {
-                count = CountConnectedSubgraphs(graph, order, memory, 0, chosen.vertices,
-                                                residues);
+                count = CountConnectedSubgraphs(graph, order, memory, 0, chosen.vertices, residues);
             } catch (const std::length_error& e) {
                 throw Refusal(e.what());
             }
         }
         if (!count) refuse("the count of connected subgraphs is exact only, and ");
-        out << "M\t" << graph.edges.size() << "\nconnected\t" << DecimalText(count->count)
-            << '\n';
+        out << "M\t" << graph.edges.size() << "\nconnected\t" << DecimalText(count->count) << '\n';
         return out.str();
     }
     std::optional<std::vector<double>> q;
     if (order.width <= most) {
-        const ForwardPass pass{graph,        FailureEvent::NetworkSplit, order, memory, 0,
+        const ForwardPass pass{graph,          FailureEvent::NetworkSplit, order, memory, 0,
                                chosen.vertices};
         q = DistributedForwardProbabilities(pass, input.failures, comm);
     }
@@ -151,8 +150,9 @@ int Main(int argc, char** argv, MPI_Comm comm) {
     program.add_option("--network", options.network, "The network file")->required();
     program.add_option("-p", options.p, "Failure probability of each edge (repeat, or a,b,...)")
         ->delimiter(',');
-    program.add_option("--terminals", options.terminals,
-                       "Only these vertices must stay connected (names, comma-separated)")
+    program
+        .add_option("--terminals", options.terminals,
+                    "Only these vertices must stay connected (names, comma-separated)")
         ->delimiter(',');
     program.add_option("--memory", options.memory,
                        "Memory each rank may take (e.g. 2G); default: a quarter of the machine's, "

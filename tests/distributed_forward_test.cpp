@@ -8,7 +8,9 @@
 #include <mpi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -61,17 +63,24 @@ std::vector<Case> Cases() {
     };
 }
 
+// The bytes of a value's format: x87's 80 bits of a long double without its padding.
+template <typename Real>
+std::vector<unsigned char> Bits(Real value) {
+    std::vector<unsigned char> bytes(sizeof(Real));
+    std::memcpy(bytes.data(), &value, sizeof(Real));
+    if (std::is_same_v<Real, long double> && std::numeric_limits<long double>::digits == 64)
+        bytes.resize(10);
+    return bytes;
+}
+
 template <typename Real>
 void ExpectSameBits(const std::vector<Real>& one, const std::vector<Real>& distributed,
                     const std::string& what) {
     ASSERT_EQ(one.size(), distributed.size()) << what;
-    for (std::size_t k = 0; k < one.size(); ++k) {
-        // The bytes a value is held in beyond its format (long double's padding) are not compared.
-        const std::size_t bytes = std::is_same_v<Real, long double> ? 10 : sizeof(Real);
-        EXPECT_EQ(std::memcmp(&one[k], &distributed[k], bytes), 0)
+    for (std::size_t k = 0; k < one.size(); ++k)
+        EXPECT_EQ(Bits(one[k]), Bits(distributed[k]))
             << what << ", setting " << k << ": " << static_cast<double>(one[k]) << " against "
             << static_cast<double>(distributed[k]);
-    }
 }
 
 TEST(DistributedForward, SameBitsAsOneProcess) {
@@ -90,14 +99,15 @@ TEST(DistributedForward, SameBitsAsOneProcess) {
         ExpectSameBits(*one, *distributed, what);
         // Masses are summed so closely that a state split in two, or terms in another order,
         // seldom change a bit of Q: the levels' sizes show the first.
-        const ForwardCount count = CountForwardStates(pass, std::numeric_limits<std::size_t>::max());
+        const ForwardCount count =
+            CountForwardStates(pass, std::numeric_limits<std::size_t>::max());
         EXPECT_EQ(stats.states, count.states) << what;
         EXPECT_GE(stats.most_states * static_cast<std::size_t>(Ranks()),
                   *std::max_element(count.states.begin(), count.states.end()))
             << what;
         // One setting alone takes the scalar path of the one-process sums.
-        const auto single = DistributedForwardProbabilities(pass, {settings.begin(), 1},
-                                                            MPI_COMM_WORLD);
+        const auto single =
+            DistributedForwardProbabilities(pass, {settings.begin(), 1}, MPI_COMM_WORLD);
         ASSERT_TRUE(single) << what;
         ExpectSameBits({one->front()}, *single, what + ", one setting");
 
@@ -120,8 +130,8 @@ TEST(DistributedForward, ResiduesAndCountsAsOneProcess) {
         const FrontierOrder order = PlanFrontierOrder(c.graph);
         const std::string what = c.name + " on " + std::to_string(Ranks()) + " ranks";
         const ForwardPass pass{c.graph, FailureEvent::NetworkSplit, order, kMemory, 0, c.terminals};
-        const std::vector<std::vector<double>> halves(3,
-                                                      std::vector<double>(c.graph.edges.size(), 0.5));
+        const std::vector<std::vector<double>> halves(
+            3, std::vector<double>(c.graph.edges.size(), 0.5));
         const std::vector<std::size_t> moduli = {0, 5, 17};
         const auto one = ForwardProbabilityResidues(pass, halves, moduli);
         const auto shared = distributed(pass, halves, moduli);
@@ -138,27 +148,58 @@ TEST(DistributedForward, ResiduesAndCountsAsOneProcess) {
     }
 }
 
+// VmRSS or VmHWM of this process, in bytes.
+std::size_t Resident(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == field + ":") {
+            std::size_t kib = 0;
+            status >> kib;
+            return kib * 1024;
+        }
+    return 0;
+}
+
+// Starts VmHWM afresh at the present VmRSS; false where the kernel does not let it.
+bool ResetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
 // The point of the ranks: a network that one process cannot hold within a budget is computed
-// by ranks that each keep to it.
+// by ranks that each keep to it, in what their budgets count and in resident memory.
 TEST(DistributedForward, RanksEachKeepToABudgetOneProcessExceeds) {
     if (Ranks() < 4) GTEST_SKIP() << "needs 4 ranks";
-    const FailureGraph grid = Grid(12, 12);
+    const FailureGraph grid = Grid(13, 13);
     const FrontierOrder order = PlanFrontierOrder(grid);
     const std::vector<std::vector<double>> half(1, std::vector<double>(grid.edges.size(), 0.5));
     const std::vector<std::size_t> modulus = {3};
     const ForwardPass roomy{grid, FailureEvent::NetworkSplit, order, std::size_t{1} << 32, 0};
     const auto whole = ForwardProbabilityResidues(roomy, half, modulus);
     ASSERT_TRUE(whole);
-    // Half what one process took: too little for it, enough for each of 4 ranks.
-    const std::size_t cap = whole->bytes / 2;
+    // Half what one process took (on its threads, which vary with the rank's: the least of
+    // the ranks'): too little for it, enough for each of 4 ranks.
+    std::uint64_t least = whole->bytes;
+    MPI_Allreduce(MPI_IN_PLACE, &least, 1, MPI_UINT64_T, MPI_MIN, MPI_COMM_WORLD);
+    const std::size_t cap = least / 2;
     const ForwardPass capped{grid, FailureEvent::NetworkSplit, order, cap, 0};
     EXPECT_FALSE(ForwardProbabilityResidues(capped, half, modulus));
-    const auto shared = DistributedForwardProbabilityResidues(capped, half, modulus, MPI_COMM_WORLD);
+    const bool resets = ResetPeakResident();
+    const std::size_t before = Resident("VmRSS");
+    const auto shared =
+        DistributedForwardProbabilityResidues(capped, half, modulus, MPI_COMM_WORLD);
+    const std::size_t grown = Resident("VmHWM") - std::min(before, Resident("VmHWM"));
     ASSERT_TRUE(shared) << "4 ranks of " << cap << " bytes";
     EXPECT_LE(shared->bytes, cap);
+    if (resets) {
+        EXPECT_LE(grown, cap) << "resident memory grew past the budget";
+    }
     EXPECT_EQ(shared->q.front().Value(), whole->q.front().Value());
     // The budget also stops the ranks: an eighth is too little for each.
-    const ForwardPass starved{grid, FailureEvent::NetworkSplit, order, whole->bytes / 8, 0};
+    const ForwardPass starved{grid, FailureEvent::NetworkSplit, order, cap / 4, 0};
     EXPECT_FALSE(DistributedForwardProbabilityResidues(starved, half, modulus, MPI_COMM_WORLD));
 }
 

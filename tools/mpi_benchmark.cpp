@@ -55,8 +55,9 @@ int main(int argc, char** argv) {
     }
     if (args.empty() || (threads && ranks != 1)) {
         if (rank == 0)
-            std::fprintf(stderr, "usage: [mpirun -n R] mpi_benchmark [--one-process THREADS] N "
-                                 "[MEMORY_BYTES]\n");
+            std::fprintf(stderr,
+                         "usage: [mpirun -n R] mpi_benchmark [--one-process THREADS] N "
+                         "[MEMORY_BYTES]\n");
         MPI_Finalize();
         return 2;
     }
@@ -98,8 +99,8 @@ int main(int argc, char** argv) {
                 "grid %zux%zu  %-22s Q %.17g  %8.2f s  widest %11zu states  states/rank %11zu  "
                 "counted %8.1f MB/rank  resident %8.1f–%.1f MB/rank\n",
                 n, n, how.c_str(), q->front(), seconds, widest,
-                threads ? widest : stats.most_states, static_cast<double>(stats.most_bytes) / 1e6, -most[1] / 1e6,
-                most[0] / 1e6);
+                threads ? widest : stats.most_states, static_cast<double>(stats.most_bytes) / 1e6,
+                -most[1] / 1e6, most[0] / 1e6);
         }
     }
     MPI_Finalize();

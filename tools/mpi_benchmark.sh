@@ -54,9 +54,13 @@ slope = sum((x - mx) * (y - my) for x, y in zip(xs, ys)) / sum((x - mx) ** 2 for
 print(f"\nwidest level grows {math.exp(slope):.2f} x a row (grids {sizes[0]}..{sizes[-1]}); "
       f"a state took {per_state[1]:.0f} bytes counted, {per_state[2]:.0f} resident "
       f"(grid {per_state[0]}, 4 ranks)")
+# Past 16 open vertices (grids from 16 x 16) a key takes 16 bytes rather than 8: a state and its
+# children's records, keys and masses alike at 8 bytes below that, take about 1.5 times as much.
 for n in (17, 18):
     w = math.exp(my + slope * (n - mx))
-    need = ", ".join(f"{r} ranks {w * per_state[2] / r / 2**30:.1f} GiB"
+    wide = 1.5 if n + 1 > 16 else 1.0
+    need = ", ".join(f"{r} ranks {w * per_state[2] * wide / r / 2**30:.1f} GiB"
                      for r in (1, 4, 16, 64))
-    print(f"grid {n}x{n}: widest level about {w:.3g} states; resident a rank: {need}")
+    print(f"grid {n}x{n}: widest level about {w:.3g} states; resident a rank "
+          f"(16-byte keys, x {wide}): {need}")
 PY
