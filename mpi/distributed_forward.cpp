@@ -408,7 +408,9 @@ private:
             }
             largest = std::max(largest, records);
         }
-        // A table for the largest partition, and its keys twice while they shrink to fit.
+        // The table's indices are 32 bits.
+        if (largest >= kEmpty) return false;
+        // A table for the largest partition, its keys, and those again as they join the level's.
         const std::size_t slots = TableSlots(largest);
         if (!Fits(received + slots * sizeof(std::uint32_t) + 2 * largest * sizeof(Key)))
             return false;
@@ -440,15 +442,19 @@ private:
                     const Key index{table[h]};
                     std::memcpy(record, &index, sizeof(Key));
                 }
-            if (found.size() + keys.size() > found.capacity() &&
-                !Fits(received + slots * sizeof(std::uint32_t) +
-                      (found.size() + keys.size() + keys.capacity()) * sizeof(Key)))
-                return false;
+            if (found.size() + keys.size() > found.capacity()) {
+                // Grown by half at a time, the old keys and the new held at once.
+                const std::size_t want =
+                    std::max(found.size() + keys.size(), found.capacity() + found.capacity() / 2);
+                if (!Fits(received + slots * sizeof(std::uint32_t) +
+                          (found.capacity() + want + keys.capacity()) * sizeof(Key)))
+                    return false;
+                found.reserve(want);
+            }
             found.insert(found.end(), keys.begin(), keys.end());
             offsets.push_back(found.size());
         }
         Free(table);
-        found.shrink_to_fit();
         constexpr bool kRounds = std::is_floating_point_v<Real>;
         const std::size_t states = found.size();
         if (!Fits(received + BytesOf(found) + states * lanes_ * sizeof(Real) +

@@ -161,8 +161,12 @@ std::size_t Resident(const std::string& field) {
     return 0;
 }
 
-// Starts VmHWM afresh at the present VmRSS; false where the kernel does not let it.
+// Starts VmHWM afresh at the present VmRSS; false where the kernel does not let it, or where
+// AddressSanitizer's shadow and quarantine make resident memory tell nothing of the program's.
 bool ResetPeakResident() {
+#if defined(__SANITIZE_ADDRESS__)
+    return false;
+#endif
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
     clear.flush();
