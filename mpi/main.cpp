@@ -20,6 +20,7 @@
 #include "check_options.h"
 #include "connected_count.h"
 #include "count_connected.h"
+#include "count_output.h"
 #include "default_memory.h"
 #include "distributed_forward.h"
 #include "error.h"
@@ -123,7 +124,14 @@ std::string Answer(const Options& options, const Input& input, MPI_Comm comm) {
             }
         }
         if (!count) refuse("the count of connected subgraphs is exact only, and ");
-        out << "M\t" << graph.edges.size() << "\nconnected\t" << DecimalText(count->count) << '\n';
+        ConnectedSubgraphs shown;
+        shown.count = DecimalText(count->count);
+        shown.edges = graph.edges.size();
+        shown.vertices = graph.vertices;
+        shown.terminals = chosen.names;
+        shown.moduli = count->moduli;
+        shown.passes = count->passes;
+        WriteConnectedSubgraphs(out, shown, CheckFormat::Text);
         return out.str();
     }
     std::optional<std::vector<double>> q;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # dualcut-mpi on RANKS ranks as its user sees it: the count of connected subgraphs as
-# dualcut-cli gives it, Q as one rank gives it, only rank 0 writing, and a budget too small
+# dualcut-cli check gives it, Q as one rank gives it, only rank 0 writing, and a budget too small
 # refused naming --memory.
 set -euo pipefail
 mpiexec="$1" ranks="$2" mpi="$3" cli="$4"
@@ -20,12 +20,13 @@ done >"$tmp/grid.txt"
 
 for terminals in "" "v0_0,v5_5"; do
   options=(--network "$tmp/grid.txt" ${terminals:+--terminals "$terminals"})
-  want="$("$cli" check "${options[@]}" --count-connected | sed -n 's/^connected\t//p')"
-  [ -n "$want" ] || fail "dualcut-cli gave no count"
+  # The passes the residues took depend on each one's memory; the rest is the same text.
+  "$cli" check "${options[@]}" --count-connected | grep -v '^passes' >"$tmp/want"
+  grep -q '^connected' "$tmp/want" || fail "dualcut-cli gave no count"
   run "$ranks" "$mpi" "${options[@]}" --count-connected >"$tmp/count" 2>"$tmp/err"
-  grep -qxF "$(printf 'connected\t%s' "$want")" "$tmp/count" ||
-    fail "count with terminals '$terminals': $(cat "$tmp/count") against $want"
-  [ "$(grep -c '^connected' "$tmp/count")" -eq 1 ] || fail "more than one rank wrote"
+  grep -v '^passes' "$tmp/count" | cmp -s - "$tmp/want" ||
+    fail "count with terminals '$terminals': $(cat "$tmp/count") against $(cat "$tmp/want")"
+  [ "$(grep -c '^passes' "$tmp/count")" -eq 1 ] || fail "not one rank wrote: $(cat "$tmp/count")"
   [ ! -s "$tmp/err" ] || fail "unexpected messages: $(cat "$tmp/err")"
 
   run 1 "$mpi" "${options[@]}" -p 0.1,0.5 >"$tmp/one"
