@@ -47,10 +47,39 @@ struct Case {
     std::string name;
     FailureGraph graph;
     std::vector<std::size_t> terminals;
+    std::vector<std::size_t> order = {};  // the planner's when empty
 };
 
+// A hub with 12 spokes whose ends meet again at one vertex, in the order that keeps them all
+// open: with terminals, 13 open vertices take 128-bit keys.
+FailureGraph SpokesMeeting() {
+    constexpr std::size_t kSpokes = 12;
+    FailureGraph graph;
+    graph.vertices = kSpokes + 2;
+    for (std::size_t v = 1; v <= kSpokes; ++v) {
+        graph.edges.push_back({0, v, 1});
+        graph.edges.push_back({v, kSpokes + 1, 1});
+    }
+    return graph;
+}
+
+std::vector<std::size_t> InOrder(std::size_t vertices) {
+    std::vector<std::size_t> order(vertices);
+    for (std::size_t v = 0; v < vertices; ++v)
+        order[v] = v;
+    return order;
+}
+
+FrontierOrder OrderOf(const Case& c) {
+    if (c.order.empty()) return PlanFrontierOrder(c.graph);
+    FrontierOrder order;
+    order.vertices = c.order;
+    return order;
+}
+
 // Levels of a few states to tens of thousands (the 11 × 10 grid: up to 2^5 partitions), so
-// that ranks hold no state, part of a block of event masses, or many partitions.
+// that ranks hold no state, part of a block of event masses, or many partitions; keys of 64 and
+// 128 bits.
 std::vector<Case> Cases() {
     return {
         {"grid 2x2", Grid(2, 2), {}},
@@ -60,6 +89,7 @@ std::vector<Case> Cases() {
         {"triangulated 7x7", TriangulatedGrid(7, 7), {}},
         {"grid 9x9, terminals", Grid(9, 9), {0, 40, 80}},
         {"wheel 12, terminals", Wheel(12), {1, 7}},
+        {"12 spokes meeting, terminals", SpokesMeeting(), {0, 13}, InOrder(14)},
     };
 }
 
@@ -86,7 +116,7 @@ void ExpectSameBits(const std::vector<Real>& one, const std::vector<Real>& distr
 TEST(DistributedForward, SameBitsAsOneProcess) {
     constexpr std::size_t kMemory = std::size_t{1} << 30;
     for (const Case& c : Cases()) {
-        const FrontierOrder order = PlanFrontierOrder(c.graph);
+        const FrontierOrder order = OrderOf(c);
         const ForwardPass pass{c.graph, FailureEvent::NetworkSplit, order, kMemory, 0, c.terminals};
         const std::vector<std::vector<double>> settings = Settings(c.graph);
         const std::string what = c.name + " on " + std::to_string(Ranks()) + " ranks";
@@ -127,7 +157,7 @@ TEST(DistributedForward, ResiduesAndCountsAsOneProcess) {
         return DistributedForwardProbabilityResidues(pass, failures, moduli, MPI_COMM_WORLD);
     };
     for (const Case& c : Cases()) {
-        const FrontierOrder order = PlanFrontierOrder(c.graph);
+        const FrontierOrder order = OrderOf(c);
         const std::string what = c.name + " on " + std::to_string(Ranks()) + " ranks";
         const ForwardPass pass{c.graph, FailureEvent::NetworkSplit, order, kMemory, 0, c.terminals};
         const std::vector<std::vector<double>> halves(
