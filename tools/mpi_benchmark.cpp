@@ -2,9 +2,11 @@
 
 // The forward pass for Q on an n × n grid (p = 0.01), over the ranks of an MPI job or, with
 // --one-process THREADS, in one process as dualcut-cli runs it: wall time, the widest level's
-// states, and for each rank its peak resident memory and the bytes its budget counted. One
-// line; run it under mpirun (tools/mpi_benchmark.sh drives it).
-//   mpi_benchmark [--one-process THREADS] N [MEMORY_BYTES]
+// states, and for each rank its peak resident memory and the bytes its budget counted. With
+// --corners only two opposite corners must stay connected, which past 12 open vertices takes
+// the 128-bit keys all-terminal grids take past 16. One line; run it under mpirun
+// (tools/mpi_benchmark.sh drives it).
+//   mpi_benchmark [--one-process THREADS] [--corners] N [MEMORY_BYTES]
 
 #include <mpi.h>
 
@@ -53,10 +55,12 @@ int main(int argc, char** argv) {
         threads = static_cast<unsigned>(std::stoul(args[1]));
         args.erase(args.begin(), args.begin() + 2);
     }
+    const bool corners = !args.empty() && args[0] == "--corners";
+    if (corners) args.erase(args.begin());
     if (args.empty() || (threads && ranks != 1)) {
         if (rank == 0)
             std::fprintf(stderr,
-                         "usage: [mpirun -n R] mpi_benchmark [--one-process THREADS] N "
+                         "usage: [mpirun -n R] mpi_benchmark [--one-process THREADS] [--corners] N "
                          "[MEMORY_BYTES]\n");
         MPI_Finalize();
         return 2;
@@ -66,7 +70,10 @@ int main(int argc, char** argv) {
     const FailureGraph grid = networks::Grid(n, n);
     const FrontierOrder order = PlanFrontierOrder(grid);
     const std::vector<std::vector<double>> failure(1, std::vector<double>(grid.edges.size(), 0.01));
-    const ForwardPass pass{grid, FailureEvent::NetworkSplit, order, memory, threads.value_or(1)};
+    std::vector<std::size_t> terminals;
+    if (corners) terminals = {0, n * n - 1};
+    const ForwardPass pass{grid,   FailureEvent::NetworkSplit, order,
+                           memory, threads.value_or(1),        terminals};
 
     MPI_Barrier(MPI_COMM_WORLD);
     const auto start = std::chrono::steady_clock::now();
@@ -88,9 +95,11 @@ int main(int argc, char** argv) {
     if (rank == 0) {
         const std::size_t widest =
             stats.states.empty() ? 0 : *std::max_element(stats.states.begin(), stats.states.end());
-        const std::string how = threads ? "one process, " + std::to_string(*threads) + " thread" +
-                                              (*threads == 1 ? "" : "s")
-                                        : std::to_string(ranks) + (ranks == 1 ? " rank" : " ranks");
+        const std::string how =
+            std::string(corners ? "corners, " : "") +
+            (threads ? "one process, " + std::to_string(*threads) + " thread" +
+                           (*threads == 1 ? "" : "s")
+                     : std::to_string(ranks) + (ranks == 1 ? " rank" : " ranks"));
         if (!q) {
             std::printf("grid %zux%zu  %-22s does not fit %zu bytes a rank\n", n, n, how.c_str(),
                         memory);
