@@ -21,13 +21,15 @@ using boost::multiprecision::cpp_int;
 constexpr std::size_t kResidueBytes = 16;
 
 // The residues of Q at p = ½ modulo primes[first, first + count).
-std::optional<ForwardResidues> Pass(const ForwardPass& pass, std::size_t first, std::size_t count) {
+std::optional<ForwardResidues> Pass(const ResiduePass& residues, const ForwardPass& pass,
+                                    std::size_t first, std::size_t count) {
     const std::vector<double> half(pass.graph.edges.size(), 0.5);
     const std::vector<std::vector<double>> failures(count, half);
     std::vector<std::size_t> moduli(count);
     for (std::size_t k = 0; k < count; ++k)
         moduli[k] = first + k;
-    return ForwardProbabilityResidues(pass, failures, moduli);
+    return residues ? residues(pass, failures, moduli)
+                    : ForwardProbabilityResidues(pass, failures, moduli);
 }
 
 }  // namespace
@@ -35,7 +37,8 @@ std::optional<ForwardResidues> Pass(const ForwardPass& pass, std::size_t first, 
 std::optional<ConnectedCount> CountConnectedSubgraphs(const FailureGraph& graph,
                                                       const FrontierOrder& order,
                                                       std::size_t memory_budget, unsigned threads,
-                                                      std::span<const std::size_t> terminals) {
+                                                      std::span<const std::size_t> terminals,
+                                                      const ResiduePass& residues) {
     const std::size_t edges = graph.edges.size();
     // Every count lies in [0, 2^edges]: primes whose product exceeds 2^edges tell it apart.
     const cpp_int bound = cpp_int(1) << edges;
@@ -55,7 +58,7 @@ std::optional<ConnectedCount> CountConnectedSubgraphs(const FailureGraph& graph,
     out.moduli = moduli;
     // One residue first: what it took and its widest level say how many a pass can carry.
     std::vector<Residue> q;
-    std::optional<ForwardResidues> first = Pass(pass, 0, 1);
+    std::optional<ForwardResidues> first = Pass(residues, pass, 0, 1);
     if (!first) return std::nullopt;
     ++out.passes;
     q = first->q;
@@ -64,7 +67,7 @@ std::optional<ConnectedCount> CountConnectedSubgraphs(const FailureGraph& graph,
     std::size_t lanes = 1 + room / (kResidueBytes * widest);
     while (q.size() < moduli) {
         lanes = std::clamp<std::size_t>(lanes, 1, moduli - q.size());
-        const std::optional<ForwardResidues> more = Pass(pass, q.size(), lanes);
+        const std::optional<ForwardResidues> more = Pass(residues, pass, q.size(), lanes);
         if (!more) {
             // The estimate was short: the pass of one residue fitted.
             if (lanes == 1) return std::nullopt;

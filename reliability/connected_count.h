@@ -4,11 +4,13 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "failure_graph.h"
+#include "forward_disconnection.h"
 #include "frontier_order.h"
 
 namespace dualcut {
@@ -21,6 +23,11 @@ struct ConnectedCount {
     std::size_t passes = 0;  // forward passes, each carrying some of those residues
 };
 
+// A forward pass for residues: ForwardProbabilityResidues, or one shared out to several
+// processes.
+using ResiduePass = std::function<std::optional<ForwardResidues>(
+    const ForwardPass&, std::span<const std::vector<double>>, std::span<const std::size_t>)>;
+
 // The count from forward passes over the connectivity states in `order`, each state carrying
 // its number of ways modulo several primes, enough for 2^edges, then put together by the Chinese
 // remainder theorem. Empty when more vertices would be open at once than the frontier allows or
@@ -30,7 +37,8 @@ std::optional<ConnectedCount> CountConnectedSubgraphs(const FailureGraph& graph,
                                                       const FrontierOrder& order,
                                                       std::size_t memory_budget,
                                                       unsigned threads = 0,
-                                                      std::span<const std::size_t> terminals = {});
+                                                      std::span<const std::size_t> terminals = {},
+                                                      const ResiduePass& residues = {});
 
 // The decimal digits of a count, which is never negative. (cpp_int's own str() sets off GCC 12's
 // -Wrestrict.)

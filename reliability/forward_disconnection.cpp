@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "exact_progress.h"
+#include "forward_level.h"
 #include "frontier_rule.h"
 #include "frontier_states.h"
 #include "resident_memory.h"
@@ -29,14 +30,9 @@
 namespace dualcut {
 namespace {
 
-// States whose event masses are added up together, in index order; the threads' shares of a
-// level are whole blocks, so every sum has the same terms in the same order however many
-// threads there are.
-constexpr std::size_t kBlock = 1024;
-// Children a partition of a level aims at: its table, 4 bytes a slot at most half full, then
-// stays in the core's own cache.
-constexpr std::size_t kPartitionChildren = std::size_t{1} << 12;
-constexpr unsigned kMostPartitionBits = 9;
+// The threads' shares of a level are whole blocks of kForwardBlock states, so every sum has the
+// same terms in the same order however many threads there are.
+constexpr std::size_t kBlock = kForwardBlock;
 // Children are kept as their key and a reference to the state they come from: the low two bits
 // say which factor its mass takes, the others the state's index.
 constexpr unsigned kKindBits = 2;
@@ -56,32 +52,6 @@ unsigned UsableCores() {
 #endif
     return std::max(1U, std::thread::hardware_concurrency());
 }
-
-// Kahan–Babuška–Neumaier: the sum of many masses keeps the precision of its terms. Residues
-// are exact, and summed as they are.
-template <typename Real>
-struct CompensatedSum {
-    Real sum{};
-    Real error{};
-    void Add(Real term) {
-        if constexpr (std::is_floating_point_v<Real>) {
-            const Real t = sum + term;
-            if (std::abs(sum) >= std::abs(term))
-                error += (sum - t) + term;
-            else
-                error += (term - t) + sum;
-            sum = t;
-        } else {
-            sum += term;
-        }
-    }
-    Real Value() const {
-        if constexpr (std::is_floating_point_v<Real>)
-            return sum + error;
-        else
-            return sum;
-    }
-};
 
 // The terms mass[l]·factor[l] (mass[l] alone without factors) added into lane l of `into`, with
 // their rounding errors into `errors`. Both corrections are formed and the one a branch would
@@ -274,12 +244,7 @@ private:
     };
     static constexpr std::uint32_t kEmpty = std::numeric_limits<std::uint32_t>::max();
 
-    static std::uint64_t Hash(Key key) {
-        std::uint64_t h = static_cast<std::uint64_t>(key);
-        if constexpr (sizeof(Key) > 8)
-            h ^= static_cast<std::uint64_t>(key >> 64) * 0xC2B2AE3D27D4EB4FULL;
-        return h * 0x9E3779B97F4A7C15ULL;
-    }
+    static std::uint64_t Hash(Key key) { return ForwardHash(key); }
 
     // The slots of a numbering table for `entries` children, at most half full.
     static std::size_t TableSlots(std::size_t entries) {
@@ -319,10 +284,7 @@ private:
             over_budget_ = true;
             stop_ = true;
         }
-        partition_bits_ = 0;
-        while (partition_bits_ < kMostPartitionBits &&
-               (std::size_t{2} * n >> partition_bits_) > kPartitionChildren)
-            ++partition_bits_;
+        partition_bits_ = ForwardPartitionBits(n);
         for (std::vector<Children>& runs : runs_)
             runs.resize(std::max(runs.size(), Partitions()));
         blocks_ = (n + kBlock - 1) / kBlock;

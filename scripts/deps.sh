@@ -15,8 +15,8 @@ DUALCUT_BUILD_PACKAGES=(
 
 # Only the tests need these: the test frameworks, clang with libFuzzer, an X server for the
 # screenshots and the end-to-end tests, a window manager and screen capture for the one that
-# looks at the stacking, the accessibility bus, the validators and lintian, and the Python
-# module with what its tests use.
+# looks at the stacking, the accessibility bus, the validators and lintian, the Python
+# module with what its tests use, and Open MPI for dualcut-mpi (built wherever MPI is found).
 DUALCUT_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-format clang-tidy python3
@@ -27,6 +27,7 @@ DUALCUT_TEST_PACKAGES=(
   pybind11-dev python3-dev python3-numpy python3-pytest python3-networkx python3-matplotlib
   python3-pybind11 python3-venv python3-pip python3-setuptools python3-wheel python3-build mypy
   python3-scipy python3-pandas python3-igraph
+  libopenmpi-dev openmpi-bin
 )
 
 # Succeeds when dpkg has the package fully installed; a removed package whose configuration
