@@ -729,7 +729,7 @@ std::vector<Real> FailureDiagram::Evaluate(std::span<const double* const> slopes
         const double first = same ? slopes[k][levels_.front().edge] * p[k] : 0;
         for (std::size_t i = 1; same && i < levels_.size(); ++i)
             same = slopes[k][levels_[i].edge] * p[k] == first;
-        if (same && !Counts().empty())
+        if (same && counts_for_probabilities_ && !Counts().empty())
             q[k] = static_cast<Real>(SumOfCounts(Counts(), first, powers));
         else
             passed.push_back(k);
@@ -929,7 +929,7 @@ FailureDiagram::LeadingTerms FailureDiagram::Leading(std::span<const double> slo
                       std::all_of(levels_.begin(), levels_.end(), [&](const Level& level) {
                           return slope[level.edge] == slope[levels_.front().edge];
                       });
-    if (same && !Counts().empty()) {
+    if (same && counts_for_probabilities_ && !Counts().empty()) {
         const std::vector<double>& counts = Counts();
         const auto first =
             std::find_if(counts.begin(), counts.end(), [](double n) { return n > 0; });

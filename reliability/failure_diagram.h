@@ -60,7 +60,7 @@ public:
     // The probability of the event when edge e fails with probability failure[e], independently.
     // When every edge fails with the same probability q, it is Σ N_k qᵏ(1−q)ᴹ⁻ᵏ, from counts
     // found in one pass on first use (FailureSetCounts in doubles) and kept for every later q:
-    // then a q costs O(M), not a pass over the nodes.
+    // then a q costs O(M), not a pass over the nodes (unless PassesOnly).
     double Probability(std::span<const double> failure) const;
 
     // The same at several settings at once, edge e failing with probability slope[e]·p[k]; each
@@ -94,6 +94,12 @@ public:
         double next = 0;
     };
     LeadingTerms Leading(std::span<const double> slope) const;
+
+    // For a few settings the counts cost more than the passes they spare, a row of counts a
+    // node against one value: from then on every probability and the leading terms of this
+    // diagram and its copies come from passes over the nodes, bit for bit the same however many
+    // are asked at once. FailureSetCounts is left as it is.
+    void PassesOnly() { counts_for_probabilities_ = false; }
 
     // N_k, the number of sets of k failed edges in which the event happens, k = 0..edges().
     std::vector<boost::multiprecision::cpp_int> FailureSetCounts() const;
@@ -154,6 +160,7 @@ private:
     std::size_t nodes_ = 0;
     std::size_t widest_ = 0;
     int open_ = 0;
+    bool counts_for_probabilities_ = true;
     // Shared by copies, which have the same counts.
     std::shared_ptr<CountCache> count_cache_ = std::make_shared<CountCache>();
 };

@@ -107,6 +107,9 @@ ExactPlan PlanExact(const DisconnectionProblem& problem, std::span<const std::si
     if (build)
         plan.diagram = FailureDiagram::Build(plan.side->graph, plan.side->event, plan.order,
                                              problem.memory, terminals, failing);
+    // For a few settings the counts took a third of a small diagram's run, and most of its
+    // memory.
+    if (plan.diagram && problem.edges.failure.size() <= kFewSettings) plan.diagram->PassesOnly();
     return plan;
 }
 
