@@ -21,10 +21,7 @@
 #include "frontier_rule.h"
 #include "frontier_states.h"
 #include "resident_memory.h"
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
+#include "usable_cores.h"
 
 namespace dualcut {
 namespace {
@@ -46,16 +43,6 @@ constexpr std::uint32_t kWhole = 2;
 constexpr std::size_t kMostStates = std::size_t{1} << (32 - kKindBits);
 // Chunks of children taken from the pool at once, so that threads seldom wait for its lock.
 constexpr std::size_t kStash = 4;
-
-// The cores this process may run on: every level waits for its slowest thread, so threads
-// beyond them, as under taskset or a container's limit, only take turns.
-unsigned UsableCores() {
-#if defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-#endif
-    return std::max(1U, std::thread::hardware_concurrency());
-}
 
 // Kahan–Babuška–Neumaier: the sum of many masses keeps the precision of its terms. Residues
 // are exact, and summed as they are.

@@ -13,6 +13,7 @@
 
 #include "forward_disconnection.h"
 #include "frontier_order.h"
+#include "usable_cores.h"
 
 namespace dualcut {
 namespace {
@@ -37,6 +38,19 @@ constexpr std::size_t kDiagramBytesPerState = 5;
 // states, or where the planner puts it so small that building it is instant.
 constexpr std::size_t kFewSettings = 16;
 constexpr double kInstantDiagramBytes = 64.0 * (1 << 20);
+
+// A forward pass's threads cost CPU of their own, each level's states and children passing
+// between cores: against one thread, two took 1.3 times the CPU and fifteen 1.8 to 2.3 times
+// (the 12 × 12 grid, the 10 × 40 ladder, the 12 × 40 cylinder). So a pass takes a thread for
+// each this many units of the planner's cost, some five seconds of one thread's work: the
+// 12 × 12 and 13 × 13 grids run on one, the 14 × 14 on two, the 15 × 15 on ten.
+constexpr double kCostPerThread = 1e8;
+
+unsigned ForwardThreads(const FrontierOrder& order) {
+    const double wanted = std::floor(order.cost / kCostPerThread);
+    const unsigned cores = UsableCores();
+    return wanted >= cores ? cores : std::max(1U, static_cast<unsigned>(wanted));
+}
 
 std::vector<double> Slopes(const FailureGraph& graph) {
     std::vector<double> slopes;
@@ -279,8 +293,9 @@ DisconnectionAnswer SolveDisconnection(const DisconnectionProblem& problem) {
         // Without the diagram Q is still exact from a forward pass over the same states, which
         // holds two levels at a time only.
         std::optional<std::vector<double>> forward;
-        const ForwardPass pass{plan.side->graph, plan.side->event, plan.order, problem.memory, 0,
-                               terminals,        failing};
+        const ForwardPass pass{plan.side->graph, plan.side->event,           plan.order,
+                               problem.memory,   ForwardThreads(plan.order), terminals,
+                               failing};
         if (plan.forward_fits) forward = ForwardQ<double>(pass, plan.side->failure);
         if (forward) {
             answer.method = DisconnectionMethod::ForwardPass;
