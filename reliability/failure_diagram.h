@@ -45,11 +45,15 @@ public:
     // `failing` (vertices that are no terminals, with terminals only) fails too, taking its
     // edges with it: its variable is graph.edges.size() + its index there, and every span of
     // failure probabilities asked of the diagram holds the edges' and then those vertices'.
+    // Without `merge`, nodes with equal children stay apart: a pass gives the same bits over
+    // them, and for a few passes the merge costs more than it spares (10 % of the 11 × 11
+    // grid's run); importance, which sums over the nodes, then takes other bits.
     static std::optional<FailureDiagram> Build(const FailureGraph& graph, FailureEvent event,
                                                const FrontierOrder& order,
                                                std::size_t memory_budget,
                                                std::span<const std::size_t> terminals = {},
-                                               std::span<const std::size_t> failing = {});
+                                               std::span<const std::size_t> failing = {},
+                                               bool merge = true);
 
     std::size_t edges() const { return edge_of_level_.size(); }
     std::size_t nodes() const { return nodes_; }

@@ -118,12 +118,15 @@ ExactPlan PlanExact(const DisconnectionProblem& problem, std::span<const std::si
         plan.forward_fits = !count.over_budget;
         build = count.complete;
     }
+    // For a few settings the counts took a third of a small diagram's run, and most of its
+    // memory, and merging its nodes a tenth; neither changes Q's bits, nor D, C and c1, but
+    // the counts and importance want the nodes merged.
+    const bool few = problem.edges.failure.size() <= kFewSettings;
+    const bool merge = !few || problem.importance || problem.counts;
     if (build)
         plan.diagram = FailureDiagram::Build(plan.side->graph, plan.side->event, plan.order,
-                                             problem.memory, terminals, failing);
-    // For a few settings the counts took a third of a small diagram's run, and most of its
-    // memory.
-    if (plan.diagram && problem.edges.failure.size() <= kFewSettings) plan.diagram->PassesOnly();
+                                             problem.memory, terminals, failing, merge);
+    if (plan.diagram && few) plan.diagram->PassesOnly();
     return plan;
 }
 

@@ -269,7 +269,7 @@ TEST(FailureDiagram, OneFailureProbabilityForAllEdgesGivesTheExactPolynomial) {
 }
 
 // Without the counts a diagram gives the same Q, D, C and c1 from passes, and a p alone the
-// bits it gives in a sweep.
+// bits it gives in a sweep; without merging its nodes, the same bits again.
 TEST(FailureDiagram, PassesOnlyKeepsQAndTheLeadingTerms) {
     struct Network {
         std::string name;
@@ -304,6 +304,19 @@ TEST(FailureDiagram, PassesOnlyKeepsQAndTheLeadingTerms) {
         EXPECT_EQ(from_passes.fewest, from_counts.fewest);
         EXPECT_EQ(from_passes.leading, from_counts.leading);
         EXPECT_EQ(from_passes.next, from_counts.next);
+
+        FailureDiagram unmerged = *FailureDiagram::Build(
+            n.graph, n.event, PlanFrontierOrder(n.graph), kDefaultMemoryBudget, {}, {}, false);
+        unmerged.PassesOnly();
+        EXPECT_GT(unmerged.nodes(), passed.nodes());
+        const std::vector<double> unequal = Failures(n.graph);
+        EXPECT_EQ(unmerged.Sweep(slope, ps), q);
+        EXPECT_EQ(unmerged.Sweep(unequal, ps), passed.Sweep(unequal, ps));
+        const FailureDiagram::LeadingTerms apart = unmerged.Leading(unequal);
+        const FailureDiagram::LeadingTerms merged = passed.Leading(unequal);
+        EXPECT_EQ(apart.fewest, merged.fewest);
+        EXPECT_EQ(apart.leading, merged.leading);
+        EXPECT_EQ(apart.next, merged.next);
     }
 }
 
