@@ -40,14 +40,20 @@ constexpr std::size_t kFewSettings = 16;
 constexpr double kInstantDiagramBytes = 64.0 * (1 << 20);
 
 // A forward pass's threads cost CPU of their own, each level's states and children passing
-// between cores: against one thread, two took 1.3 times the CPU and fifteen 1.8 to 2.3 times
-// (the 12 × 12 grid, the 10 × 40 ladder, the 12 × 40 cylinder). So a pass takes a thread for
-// each this many units of the planner's cost, some five seconds of one thread's work: the
-// 12 × 12 and 13 × 13 grids run on one, the 14 × 14 on two, the 15 × 15 on ten.
+// between cores, and the less the more work each level gives a thread: against one thread, two
+// took 1.3 times the CPU on the 12 × 12 grid and the 10 × 40 ladder, 1.1 to 1.2 times on the
+// 12 × 40 cylinder and 1.07 on the 14 × 14 grid, and fifteen 1.8 to 2.3 times. So a pass takes
+// a thread for each kCostPerThread units of the planner's cost, some five seconds of one
+// thread's work, and at most one for each kLevelCostPerThread units of its levels' mean: the
+// 12 × 12 and 13 × 13 grids and the 12 × 40 cylinder run on one, the 14 × 14 grid on two, the
+// 15 × 15 on eight.
 constexpr double kCostPerThread = 1e8;
+constexpr double kLevelCostPerThread = 3e5;
 
-unsigned ForwardThreads(const FrontierOrder& order) {
-    const double wanted = std::floor(order.cost / kCostPerThread);
+unsigned ForwardThreads(const FrontierOrder& order, std::size_t levels) {
+    const double mean = order.cost / static_cast<double>(std::max<std::size_t>(levels, 1));
+    const double wanted =
+        std::floor(std::min(order.cost / kCostPerThread, mean / kLevelCostPerThread));
     const unsigned cores = UsableCores();
     return wanted >= cores ? cores : std::max(1U, static_cast<unsigned>(wanted));
 }
@@ -296,9 +302,14 @@ DisconnectionAnswer SolveDisconnection(const DisconnectionProblem& problem) {
         // Without the diagram Q is still exact from a forward pass over the same states, which
         // holds two levels at a time only.
         std::optional<std::vector<double>> forward;
-        const ForwardPass pass{plan.side->graph, plan.side->event,           plan.order,
-                               problem.memory,   ForwardThreads(plan.order), terminals,
-                               failing};
+        const ForwardPass pass{
+            plan.side->graph,
+            plan.side->event,
+            plan.order,
+            problem.memory,
+            ForwardThreads(plan.order, plan.side->graph.edges.size() + failing.size()),
+            terminals,
+            failing};
         if (plan.forward_fits) forward = ForwardQ<double>(pass, plan.side->failure);
         if (forward) {
             answer.method = DisconnectionMethod::ForwardPass;
