@@ -58,14 +58,19 @@ std::string ReadInputText(const std::string& path, const std::string& name, std:
     // comes in blocks joined at the end, so that neither ever holds two copies at once.
     const bool regular = S_ISREG(status.st_mode);
     std::string text;
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    // The buffer is written whole as it is made: a small file's is kept small, as its pages
+    // would otherwise be a good part of a small run's memory.
+    std::size_t buffered = kBlock;
     if (regular) {
         const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
         if (size > maxBytes) TooLarge(name, size, maxBytes, true);
         text.reserve(size);
+        constexpr std::size_t kLeast = std::size_t{64} << 10;
+        buffered = std::clamp(size + 1, kLeast, kBlock);
     }
-    constexpr std::size_t kBlock = std::size_t{1} << 20;
     std::vector<std::string> blocks;
-    std::vector<char> buffer(kBlock);
+    std::vector<char> buffer(buffered);
     std::size_t total = 0;
     while (true) {
         const ssize_t got = ::read(file.Get(), buffer.data(), buffer.size());

@@ -168,7 +168,8 @@ private:
 template <typename Rule>
 class DiagramBuilder {
 public:
-    DiagramBuilder(const Rule& rule, std::size_t budget) : rule_(rule), budget_(budget) {}
+    DiagramBuilder(const Rule& rule, std::size_t budget, bool merge)
+        : rule_(rule), budget_(budget), merge_(merge) {}
 
     std::optional<FailureDiagram> Run(const FailureGraph& graph, const Schedule& schedule,
                                       std::size_t failing) {
@@ -204,7 +205,7 @@ public:
                     budget_ ||
                 next.keys().size() >= std::numeric_limits<std::uint32_t>::max() - 2)
                 return std::nullopt;
-            if (i > 0) Merge(diagram.levels_.back(), level);
+            if (i > 0 && merge_) Merge(diagram.levels_.back(), level);
             held += level.works.size() * 2 * sizeof(FailureDiagram::Ref);
             diagram.nodes_ += level.works.size();
             diagram.widest_ = std::max(diagram.widest_, level.works.size());
@@ -352,6 +353,7 @@ private:
 
     Rule rule_;
     std::size_t budget_;
+    bool merge_;
     const ExactProgressHook* progress_ = CurrentExactProgress();
     // Kept from level to level, not to fault in fresh pages for each.
     KeyTable<std::uint64_t> pairs_;
@@ -590,7 +592,8 @@ std::optional<FailureDiagram> FailureDiagram::Build(const FailureGraph& graph, F
                                                     const FrontierOrder& order,
                                                     std::size_t memory_budget,
                                                     std::span<const std::size_t> terminals,
-                                                    std::span<const std::size_t> failing) {
+                                                    std::span<const std::size_t> failing,
+                                                    bool merge) {
     if (order.vertices.size() != graph.vertices) return std::nullopt;
     const Schedule schedule = ScheduleOf(graph, order.vertices, terminals, failing);
     if (schedule.width > kMaxDiagramOpenVertices) return std::nullopt;
@@ -599,7 +602,7 @@ std::optional<FailureDiagram> FailureDiagram::Build(const FailureGraph& graph, F
     WithFrontierRule(
         event, !terminals.empty(), schedule.width,
         [&](const auto& rule) {
-            diagram = DiagramBuilder<std::decay_t<decltype(rule)>>(rule, memory_budget)
+            diagram = DiagramBuilder<std::decay_t<decltype(rule)>>(rule, memory_budget, merge)
                           .Run(graph, schedule, failing.size());
         },
         !failing.empty());
@@ -729,7 +732,7 @@ std::vector<Real> FailureDiagram::Evaluate(std::span<const double* const> slopes
         const double first = same ? slopes[k][levels_.front().edge] * p[k] : 0;
         for (std::size_t i = 1; same && i < levels_.size(); ++i)
             same = slopes[k][levels_[i].edge] * p[k] == first;
-        if (same && !Counts().empty())
+        if (same && counts_for_probabilities_ && !Counts().empty())
             q[k] = static_cast<Real>(SumOfCounts(Counts(), first, powers));
         else
             passed.push_back(k);
@@ -929,7 +932,7 @@ FailureDiagram::LeadingTerms FailureDiagram::Leading(std::span<const double> slo
                       std::all_of(levels_.begin(), levels_.end(), [&](const Level& level) {
                           return slope[level.edge] == slope[levels_.front().edge];
                       });
-    if (same && !Counts().empty()) {
+    if (same && counts_for_probabilities_ && !Counts().empty()) {
         const std::vector<double>& counts = Counts();
         const auto first =
             std::find_if(counts.begin(), counts.end(), [](double n) { return n > 0; });

@@ -45,11 +45,15 @@ public:
     // `failing` (vertices that are no terminals, with terminals only) fails too, taking its
     // edges with it: its variable is graph.edges.size() + its index there, and every span of
     // failure probabilities asked of the diagram holds the edges' and then those vertices'.
+    // Without `merge`, nodes with equal children stay apart: a pass gives the same bits over
+    // them, and for a few passes the merge costs more than it spares (10 % of the 11 × 11
+    // grid's run); importance, which sums over the nodes, then takes other bits.
     static std::optional<FailureDiagram> Build(const FailureGraph& graph, FailureEvent event,
                                                const FrontierOrder& order,
                                                std::size_t memory_budget,
                                                std::span<const std::size_t> terminals = {},
-                                               std::span<const std::size_t> failing = {});
+                                               std::span<const std::size_t> failing = {},
+                                               bool merge = true);
 
     std::size_t edges() const { return edge_of_level_.size(); }
     std::size_t nodes() const { return nodes_; }
@@ -60,7 +64,7 @@ public:
     // The probability of the event when edge e fails with probability failure[e], independently.
     // When every edge fails with the same probability q, it is Σ N_k qᵏ(1−q)ᴹ⁻ᵏ, from counts
     // found in one pass on first use (FailureSetCounts in doubles) and kept for every later q:
-    // then a q costs O(M), not a pass over the nodes.
+    // then a q costs O(M), not a pass over the nodes (unless PassesOnly).
     double Probability(std::span<const double> failure) const;
 
     // The same at several settings at once, edge e failing with probability slope[e]·p[k]; each
@@ -94,6 +98,12 @@ public:
         double next = 0;
     };
     LeadingTerms Leading(std::span<const double> slope) const;
+
+    // For a few settings the counts cost more than the passes they spare, a row of counts a
+    // node against one value: from then on every probability and the leading terms of this
+    // diagram and its copies come from passes over the nodes, bit for bit the same however many
+    // are asked at once. FailureSetCounts is left as it is.
+    void PassesOnly() { counts_for_probabilities_ = false; }
 
     // N_k, the number of sets of k failed edges in which the event happens, k = 0..edges().
     std::vector<boost::multiprecision::cpp_int> FailureSetCounts() const;
@@ -154,6 +164,7 @@ private:
     std::size_t nodes_ = 0;
     std::size_t widest_ = 0;
     int open_ = 0;
+    bool counts_for_probabilities_ = true;
     // Shared by copies, which have the same counts.
     std::shared_ptr<CountCache> count_cache_ = std::make_shared<CountCache>();
 };

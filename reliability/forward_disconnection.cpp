@@ -22,10 +22,7 @@
 #include "frontier_rule.h"
 #include "frontier_states.h"
 #include "resident_memory.h"
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
+#include "usable_cores.h"
 
 namespace dualcut {
 namespace {
@@ -42,16 +39,6 @@ constexpr std::uint32_t kWhole = 2;
 constexpr std::size_t kMostStates = std::size_t{1} << (32 - kKindBits);
 // Chunks of children taken from the pool at once, so that threads seldom wait for its lock.
 constexpr std::size_t kStash = 4;
-
-// The cores this process may run on: every level waits for its slowest thread, so threads
-// beyond them, as under taskset or a container's limit, only take turns.
-unsigned UsableCores() {
-#if defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-#endif
-    return std::max(1U, std::thread::hardware_concurrency());
-}
 
 // The terms mass[l]·factor[l] (mass[l] alone without factors) added into lane l of `into`, with
 // their rounding errors into `errors`. Both corrections are formed and the one a branch would

@@ -14,6 +14,7 @@
 #include "forward_disconnection.h"
 #include "frontier_order.h"
 #include "settling_order.h"
+#include "usable_cores.h"
 
 namespace dualcut {
 namespace {
@@ -38,6 +39,25 @@ constexpr std::size_t kDiagramBytesPerState = 5;
 // states, or where the planner puts it so small that building it is instant.
 constexpr std::size_t kFewSettings = 16;
 constexpr double kInstantDiagramBytes = 64.0 * (1 << 20);
+
+// A forward pass's threads cost CPU of their own, each level's states and children passing
+// between cores, and the less the more work each level gives a thread: against one thread, two
+// took 1.3 times the CPU on the 12 × 12 grid and the 10 × 40 ladder, 1.1 to 1.2 times on the
+// 12 × 40 cylinder and 1.07 on the 14 × 14 grid, and fifteen 1.8 to 2.3 times. So a pass takes
+// a thread for each kCostPerThread units of the planner's cost, some five seconds of one
+// thread's work, and at most one for each kLevelCostPerThread units of its levels' mean: the
+// 12 × 12 and 13 × 13 grids and the 12 × 40 cylinder run on one, the 14 × 14 grid on two, the
+// 15 × 15 on eight.
+constexpr double kCostPerThread = 1e8;
+constexpr double kLevelCostPerThread = 3e5;
+
+unsigned ForwardThreads(const FrontierOrder& order, std::size_t levels) {
+    const double mean = order.cost / static_cast<double>(std::max<std::size_t>(levels, 1));
+    const double wanted =
+        std::floor(std::min(order.cost / kCostPerThread, mean / kLevelCostPerThread));
+    const unsigned cores = UsableCores();
+    return wanted >= cores ? cores : std::max(1U, static_cast<unsigned>(wanted));
+}
 
 std::vector<double> Slopes(const FailureGraph& graph) {
     std::vector<double> slopes;
@@ -107,9 +127,15 @@ ExactPlan PlanExact(const DisconnectionProblem& problem, std::span<const std::si
         plan.forward_fits = !count.over_budget;
         build = count.complete;
     }
+    // For a few settings the counts took a third of a small diagram's run, and most of its
+    // memory, and merging its nodes a tenth; neither changes Q's bits, nor D, C and c1, but
+    // the counts and importance want the nodes merged.
+    const bool few = problem.edges.failure.size() <= kFewSettings;
+    const bool merge = !few || problem.importance || problem.counts;
     if (build)
         plan.diagram = FailureDiagram::Build(plan.side->graph, plan.side->event, plan.order,
-                                             problem.memory, terminals, failing);
+                                             problem.memory, terminals, failing, merge);
+    if (plan.diagram && few) plan.diagram->PassesOnly();
     return plan;
 }
 
@@ -281,8 +307,14 @@ DisconnectionAnswer SolveDisconnection(const DisconnectionProblem& problem) {
         // Without the diagram Q is still exact from a forward pass over the same states, which
         // holds two levels at a time only.
         std::optional<std::vector<double>> forward;
-        const ForwardPass pass{plan.side->graph, plan.side->event, plan.order, problem.memory, 0,
-                               terminals,        failing};
+        const ForwardPass pass{
+            plan.side->graph,
+            plan.side->event,
+            plan.order,
+            problem.memory,
+            ForwardThreads(plan.order, plan.side->graph.edges.size() + failing.size()),
+            terminals,
+            failing};
         if (plan.forward_fits) forward = ForwardQ<double>(pass, plan.side->failure);
         if (forward) {
             answer.method = DisconnectionMethod::ForwardPass;

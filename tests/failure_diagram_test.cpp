@@ -268,6 +268,58 @@ TEST(FailureDiagram, OneFailureProbabilityForAllEdgesGivesTheExactPolynomial) {
     }
 }
 
+// Without the counts a diagram gives the same Q, D, C and c1 from passes, and a p alone the
+// bits it gives in a sweep; without merging its nodes, the same bits again.
+TEST(FailureDiagram, PassesOnlyKeepsQAndTheLeadingTerms) {
+    struct Network {
+        std::string name;
+        FailureGraph graph;
+        FailureEvent event;
+        double slope;
+    };
+    const std::vector<Network> networks = {
+        {"8x8 grid", Grid(8, 8), FailureEvent::NetworkSplit, 1},
+        {"6x6 grid dual, all 2", DualOf(Grid(6, 6)), FailureEvent::FailedCycle, 2},
+        {"network with a bridge and a loop", Cases()[4].graph, FailureEvent::NetworkSplit, 1},
+    };
+    const std::vector<double> ps = {1e-10, 1e-4, 0.01, 0.1, 0.4};
+    for (const Network& n : networks) {
+        SCOPED_TRACE(n.name);
+        const FailureDiagram counted = Build(n.graph, n.event);
+        FailureDiagram passed = counted;
+        passed.PassesOnly();
+        const std::vector<cpp_int> counts = counted.FailureSetCounts();
+        const std::vector<double> slope(n.graph.edges.size(), n.slope);
+        const std::vector<double> q = passed.Sweep(slope, ps);
+        for (std::size_t k = 0; k < ps.size(); ++k) {
+            const double expected = ExactPolynomial(counts, n.slope * ps[k]);
+            EXPECT_NEAR(q[k], expected, 1e-14 * expected) << "p = " << ps[k];
+            EXPECT_EQ(q[k], passed.Probability(std::vector<double>(slope.size(), n.slope * ps[k])))
+                << "p = " << ps[k];
+        }
+        // Whole slopes keep every coefficient a whole number, exact either way.
+        const FailureDiagram::LeadingTerms from_counts = counted.Leading(slope);
+        const FailureDiagram::LeadingTerms from_passes = passed.Leading(slope);
+        EXPECT_GT(from_passes.fewest, 0);
+        EXPECT_EQ(from_passes.fewest, from_counts.fewest);
+        EXPECT_EQ(from_passes.leading, from_counts.leading);
+        EXPECT_EQ(from_passes.next, from_counts.next);
+
+        FailureDiagram unmerged = *FailureDiagram::Build(
+            n.graph, n.event, PlanFrontierOrder(n.graph), kDefaultMemoryBudget, {}, {}, false);
+        unmerged.PassesOnly();
+        EXPECT_GT(unmerged.nodes(), passed.nodes());
+        const std::vector<double> unequal = Failures(n.graph);
+        EXPECT_EQ(unmerged.Sweep(slope, ps), q);
+        EXPECT_EQ(unmerged.Sweep(unequal, ps), passed.Sweep(unequal, ps));
+        const FailureDiagram::LeadingTerms apart = unmerged.Leading(unequal);
+        const FailureDiagram::LeadingTerms merged = passed.Leading(unequal);
+        EXPECT_EQ(apart.fewest, merged.fewest);
+        EXPECT_EQ(apart.leading, merged.leading);
+        EXPECT_EQ(apart.next, merged.next);
+    }
+}
+
 // D, C and c1 from the counts where every slope is the same, from passes otherwise.
 TEST(FailureDiagram, LeadingTermsAgreeWithTheExpansion) {
     struct Setting {

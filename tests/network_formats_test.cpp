@@ -651,6 +651,25 @@ TEST(InputFile, ReadStopsAtTheLimit) {
     EXPECT_EQ(SizeText(kDefaultMaxInput), "2 GiB");
 }
 
+// The read buffer follows a regular file's size: files past it, and past the largest buffer,
+// come whole, and a regular file that says it is empty (as /proc's do) is read to its end.
+TEST(InputFile, ReadsWholeFilesOfEverySize) {
+    const std::string path = ::testing::TempDir() + "input_file_sizes.txt";
+    for (const std::size_t size : {std::size_t{0}, std::size_t{70'000}, std::size_t{5} << 19}) {
+        std::string text(size, 'x');
+        for (std::size_t i = 0; i < size; i += 997)
+            text[i] = static_cast<char>('a' + i % 26);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << text;
+        }
+        EXPECT_EQ(ReadInputText(path, "n.txt", kDefaultMaxInput), text) << size << " bytes";
+    }
+    std::remove(path.c_str());
+    const std::string status = ReadInputText("/proc/self/status", "status", kDefaultMaxInput);
+    EXPECT_NE(status.find("VmRSS"), std::string::npos);
+}
+
 std::string Grid(int side) {
     std::string text;
     auto name = [](int r, int c) { return std::to_string(r) + "_" + std::to_string(c); };
