@@ -93,7 +93,8 @@ Schedule ScheduleOf(const FailureGraph& graph, const std::vector<std::size_t>& o
             steps().push_back({false, static_cast<unsigned>(s), static_cast<unsigned>(open.size()),
                                open.size() > 1 || step + 1 < n, false, to_come[step] > 0});
             open.erase(open.begin() + static_cast<std::ptrdiff_t>(s));
-            for (std::size_t k = 0; k < left.size() && k < open.size(); ++k)
+            // Only keys of up to 32 open vertices hold failing ones.
+            for (std::size_t k = 0; k < left.size() && k < open.size() && k < 32; ++k)
                 if (!terminal[open[k]] && left[open[k]] == 1)
                     steps().back().settled |= std::uint32_t{1} << k;
         }
