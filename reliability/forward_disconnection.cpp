@@ -256,13 +256,7 @@ private:
     // The level of edge level_ set up for its expansion.
     void Prepare() {
         const EdgeStep& step = schedule_.edges[level_];
-        fail_.resize(lanes_);
-        work_.resize(lanes_);
-        for (std::size_t l = 0; l < lanes_; ++l) {
-            const double q = failure_[l][step.edge];
-            fail_[l] = one_[l] * q;
-            work_[l] = one_[l] * (1 - q);
-        }
+        LevelFactors(failure_, one_, step.edge, fail_, work_);
         const std::size_t n = Count();
         states_.push_back(n);
         total_ += n;

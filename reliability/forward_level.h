@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 // What fixes the bits of a forward pass over the states (forward_disconnection.cpp), written
 // once for every way of running it: how a level is partitioned and numbered, and how masses
@@ -44,6 +45,20 @@ struct CompensatedSum {
             return sum;
     }
 };
+
+// A level's factors in every lane: the probability that its variable fails, and that it works,
+// times the lane's one (1, or the residue of 1 modulo the lane's prime).
+template <typename Real>
+void LevelFactors(const std::vector<const double*>& failure, const std::vector<Real>& one,
+                  std::size_t variable, std::vector<Real>& fail, std::vector<Real>& work) {
+    fail.resize(failure.size());
+    work.resize(failure.size());
+    for (std::size_t l = 0; l < failure.size(); ++l) {
+        const double q = failure[l][variable];
+        fail[l] = one[l] * q;
+        work[l] = one[l] * (1 - q);
+    }
+}
 
 template <typename Key>
 std::uint64_t ForwardHash(Key key) {
