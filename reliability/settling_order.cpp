@@ -165,6 +165,39 @@ FrontierOrder GreedyFrom(const Sweep& sweep, std::size_t start) {
     return order;
 }
 
+// Hops from `from` to every vertex; unreachable ones get the vertex count.
+std::vector<std::size_t> Distances(const Sweep& sweep, std::size_t from) {
+    const std::size_t n = sweep.graph.vertices;
+    std::vector<std::size_t> distance(n, n);
+    std::vector<std::size_t> queue = {from};
+    distance[from] = 0;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::size_t v = queue[head];
+        for (std::size_t w : sweep.neighbours[v])
+            if (distance[w] == n) {
+                distance[w] = distance[v] + 1;
+                queue.push_back(w);
+            }
+    }
+    return distance;
+}
+
+// Layers of equal summed distance to two vertices, each taken by its distance to the first: on
+// a grid from two corners of one side, row by row. A greedy sweep, deciding one vertex at a
+// time, turns down a column too early to find it.
+std::vector<std::size_t> BetweenOrder(const std::vector<std::size_t>& a,
+                                      const std::vector<std::size_t>& b) {
+    std::vector<std::size_t> order(a.size());
+    for (std::size_t v = 0; v < order.size(); ++v)
+        order[v] = v;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t u, std::size_t v) {
+        const std::size_t su = a[u] + b[u];
+        const std::size_t sv = a[v] + b[v];
+        return su < sv || (su == sv && a[u] < a[v]);
+    });
+    return order;
+}
+
 }  // namespace
 
 FrontierOrder PlanSettlingOrder(const FailureGraph& graph, std::span<const std::size_t> failing,
@@ -183,10 +216,18 @@ FrontierOrder PlanSettlingOrder(const FailureGraph& graph, std::span<const std::
     for (std::size_t k = 0; k < by_degree.size() && starts.size() < kStarts; ++k)
         if (std::find(starts.begin(), starts.end(), by_degree[k]) == starts.end())
             starts.push_back(by_degree[k]);
+    std::vector<std::vector<std::size_t>> distances;
     for (std::size_t start : starts) {
         FrontierOrder order = GreedyFrom(sweep, start);
         if (order.cost < best.cost) best = std::move(order);
+        distances.push_back(Distances(sweep, start));
     }
+    for (std::size_t i = 0; i < distances.size(); ++i)
+        for (std::size_t j = 0; j < distances.size(); ++j) {
+            if (i == j) continue;
+            FrontierOrder order = Weighed(sweep, BetweenOrder(distances[i], distances[j]));
+            if (order.cost < best.cost) best = std::move(order);
+        }
     return best;
 }
 

@@ -114,8 +114,15 @@ ExactPlan PlanExact(const DisconnectionProblem& problem, std::span<const std::si
     }
     plan.forward_fits = plan.order.width <= most;
     if (!plan.forward_fits) return plan;
-    const ForwardPass pass{plan.side->graph, plan.side->event, plan.order, problem.memory, 0,
-                           terminals,        failing};
+    // The count of the states costs what a pass does, threads and all.
+    const ForwardPass pass{
+        plan.side->graph,
+        plan.side->event,
+        plan.order,
+        problem.memory,
+        ForwardThreads(plan.order, plan.side->graph.edges.size() + failing.size()),
+        terminals,
+        failing};
     const double projected = plan.order.cost * static_cast<double>(kDiagramBytesPerState);
     const double budget = static_cast<double>(problem.memory);
     const bool diagram_wanted = problem.importance || problem.leading || problem.counts ||

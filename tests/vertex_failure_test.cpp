@@ -196,30 +196,38 @@ TEST(VertexFailures, PerfectVerticesGiveTheEdgesOnlyResult) {
 
 // On a grid whose vertices fail, the planner's diagonal sweep keeps every open vertex waiting on
 // two edges, each with states failed and working; row by row they wait on one and share them.
+// However the vertices are numbered: a greedy sweep alone turns down a column too early.
 TEST(VertexFailures, SettlingOrderHoldsFewerStatesOnAGrid) {
-    const FailureGraph grid = Grid(6, 6);
-    const std::vector<std::size_t> terminals = {0, 35};
-    const std::vector<std::size_t> failing = AllBut(36, terminals);
-    const FrontierOrder planned = PlanFrontierOrder(grid);
-    const FrontierOrder settling = PlanSettlingOrder(grid, failing, planned);
-    const auto states = [&](const FrontierOrder& order) {
-        return CountForwardStates({grid, FailureEvent::NetworkSplit, order, kDefaultMemoryBudget, 1,
-                                   terminals, failing},
-                                  std::size_t{1} << 30)
-            .total;
-    };
-    EXPECT_LT(states(settling), states(planned) * 9 / 10);
-    std::vector<double> q(grid.edges.size() + failing.size(), 0.02);
-    q.front() = 0.1;
-    const std::vector<std::vector<double>> one = {q};
-    const auto forward = [&](const FrontierOrder& order) {
-        return ForwardProbabilities({grid, FailureEvent::NetworkSplit, order, kDefaultMemoryBudget,
-                                     1, terminals, failing},
-                                    one)
-            ->front();
-    };
-    EXPECT_NEAR(forward(settling), forward(planned), 1e-15 * forward(planned));
-    EXPECT_EQ(PlanSettlingOrder(grid, {}, planned).vertices, planned.vertices);
+    for (const std::size_t step : {std::size_t{1}, std::size_t{7}, std::size_t{11}}) {
+        SCOPED_TRACE(step);
+        // Vertex v of the plain grid is number step·v mod 36 here.
+        const FailureGraph plain = Grid(6, 6);
+        FailureGraph grid{36, {}};
+        for (const FailureEdge& e : plain.edges)
+            grid.edges.push_back({e.u * step % 36, e.v * step % 36, e.weight});
+        const std::vector<std::size_t> terminals = {0, 35 * step % 36};
+        const std::vector<std::size_t> failing = AllBut(36, terminals);
+        const FrontierOrder planned = PlanFrontierOrder(grid);
+        const FrontierOrder settling = PlanSettlingOrder(grid, failing, planned);
+        const auto states = [&](const FrontierOrder& order) {
+            return CountForwardStates({grid, FailureEvent::NetworkSplit, order,
+                                       kDefaultMemoryBudget, 1, terminals, failing},
+                                      std::size_t{1} << 30)
+                .total;
+        };
+        EXPECT_LT(states(settling), states(planned) * 9 / 10);
+        std::vector<double> q(grid.edges.size() + failing.size(), 0.02);
+        q.front() = 0.1;
+        const std::vector<std::vector<double>> one = {q};
+        const auto forward = [&](const FrontierOrder& order) {
+            return ForwardProbabilities({grid, FailureEvent::NetworkSplit, order,
+                                         kDefaultMemoryBudget, 1, terminals, failing},
+                                        one)
+                ->front();
+        };
+        EXPECT_NEAR(forward(settling), forward(planned), 1e-15 * forward(planned));
+        EXPECT_EQ(PlanSettlingOrder(grid, {}, planned).vertices, planned.vertices);
+    }
 }
 
 // A vertex's importance is Q when it fails less Q when it works.
