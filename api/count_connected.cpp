@@ -37,13 +37,18 @@ ConnectedSubgraphs CountConnected(const planar::Network& network,
         reason += ExactShortfallReason(order.width, memory, names, widest);
         throw Refusal(reason);
     }
+    return ShownCount(*count, graph, chosen.names);
+}
+
+ConnectedSubgraphs ShownCount(const ConnectedCount& count, const FailureGraph& graph,
+                              const std::vector<std::string>& terminals) {
     ConnectedSubgraphs out;
-    out.count = DecimalText(count->count);
+    out.count = DecimalText(count.count);
     out.edges = graph.edges.size();
     out.vertices = graph.vertices;
-    out.terminals = chosen.names;
-    out.moduli = count->moduli;
-    out.passes = count->passes;
+    out.terminals = terminals;
+    out.moduli = count.moduli;
+    out.passes = count.passes;
     return out;
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "connected_count.h"
 #include "error.h"
+#include "failure_graph.h"
 #include "network.h"
 
 // How many sets of the network's edges connect it: an exact integer, whatever the network's
@@ -27,5 +29,9 @@ struct ConnectedSubgraphs {
 ConnectedSubgraphs CountConnected(const planar::Network& network,
                                   const std::vector<std::string>& terminals, std::size_t memory,
                                   SettingNames names);
+
+// A count made by CountConnectedSubgraphs as the front ends show it, with the terminals' names.
+ConnectedSubgraphs ShownCount(const ConnectedCount& count, const FailureGraph& graph,
+                              const std::vector<std::string>& terminals);
 
 }  // namespace dualcut

@@ -593,10 +593,7 @@ std::optional<ForwardResidues> DistributedForwardProbabilityResidues(
     std::span<const std::size_t> moduli, MPI_Comm comm) {
     std::vector<const double*> failure;
     std::vector<Residue> one;
-    for (std::size_t k = 0; k < failures.size(); ++k) {
-        failure.push_back(failures[k].data());
-        one.push_back(Residue::One(moduli[k]));
-    }
+    ResidueLanes(failures, moduli, failure, one);
     ForwardResidues out;
     if (failure.empty()) return out;
     if (!Dispatch<Residue>(pass, std::move(failure), std::move(one), comm,

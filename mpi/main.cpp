@@ -124,14 +124,7 @@ std::string Answer(const Options& options, const Input& input, MPI_Comm comm) {
             }
         }
         if (!count) refuse("the count of connected subgraphs is exact only, and ");
-        ConnectedSubgraphs shown;
-        shown.count = DecimalText(count->count);
-        shown.edges = graph.edges.size();
-        shown.vertices = graph.vertices;
-        shown.terminals = chosen.names;
-        shown.moduli = count->moduli;
-        shown.passes = count->passes;
-        WriteConnectedSubgraphs(out, shown, CheckFormat::Text);
+        WriteConnectedSubgraphs(out, ShownCount(*count, graph, chosen.names), CheckFormat::Text);
         return out.str();
     }
     std::optional<std::vector<double>> q;

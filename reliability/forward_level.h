@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -57,6 +58,17 @@ void LevelFactors(const std::vector<const double*>& failure, const std::vector<R
         const double q = failure[l][variable];
         fail[l] = one[l] * q;
         work[l] = one[l] * (1 - q);
+    }
+}
+
+// The lanes of a residue pass: each setting's failure probabilities, and 1 modulo its prime.
+template <typename Lane>
+void ResidueLanes(std::span<const std::vector<double>> failures,
+                  std::span<const std::size_t> moduli, std::vector<const double*>& failure,
+                  std::vector<Lane>& one) {
+    for (std::size_t k = 0; k < failures.size(); ++k) {
+        failure.push_back(failures[k].data());
+        one.push_back(Lane::One(moduli[k]));
     }
 }
 
