@@ -91,6 +91,18 @@ struct ExactPlan {
     bool forward_fits = false;  // a forward pass may hold the states where the diagram did not
 };
 
+// The forward pass over the plan's side and order, with as many threads as its work pays for.
+ForwardPass PassOf(const ExactPlan& plan, const DisconnectionProblem& problem,
+                   std::span<const std::size_t> terminals, std::span<const std::size_t> failing) {
+    return {plan.side->graph,
+            plan.side->event,
+            plan.order,
+            problem.memory,
+            ForwardThreads(plan.order, plan.side->graph.edges.size() + failing.size()),
+            terminals,
+            failing};
+}
+
 // The side whose frontier costs less, the dual's on a tie; then, where the answer wants the
 // diagram, the diagram where its states are put within the budget, or found to be by counting
 // them first.
@@ -115,14 +127,7 @@ ExactPlan PlanExact(const DisconnectionProblem& problem, std::span<const std::si
     plan.forward_fits = plan.order.width <= most;
     if (!plan.forward_fits) return plan;
     // The count of the states costs what a pass does, threads and all.
-    const ForwardPass pass{
-        plan.side->graph,
-        plan.side->event,
-        plan.order,
-        problem.memory,
-        ForwardThreads(plan.order, plan.side->graph.edges.size() + failing.size()),
-        terminals,
-        failing};
+    const ForwardPass pass = PassOf(plan, problem, terminals, failing);
     const double projected = plan.order.cost * static_cast<double>(kDiagramBytesPerState);
     const double budget = static_cast<double>(problem.memory);
     const bool diagram_wanted = problem.importance || problem.leading || problem.counts ||
@@ -263,10 +268,13 @@ DisconnectionAnswer SolveDisconnection(const DisconnectionProblem& problem) {
         plan.diagram && !plan.on_other ? &*plan.diagram : nullptr;
     const auto build_own = [&]() -> const FailureDiagram* {
         if (!diagram_of_edges) {
-            own = FailureDiagram::Build(
-                edges.graph, edges.event,
-                PlanSettlingOrder(edges.graph, failing, PlanFrontierOrder(edges.graph)),
-                problem.memory, terminals, failing);
+            // The plan's order where it was made for these edges.
+            const FrontierOrder order =
+                plan.side && !plan.on_other
+                    ? plan.order
+                    : PlanSettlingOrder(edges.graph, failing, PlanFrontierOrder(edges.graph));
+            own = FailureDiagram::Build(edges.graph, edges.event, order, problem.memory, terminals,
+                                        failing);
             if (own) diagram_of_edges = &*own;
         }
         return diagram_of_edges;
@@ -314,14 +322,7 @@ DisconnectionAnswer SolveDisconnection(const DisconnectionProblem& problem) {
         // Without the diagram Q is still exact from a forward pass over the same states, which
         // holds two levels at a time only.
         std::optional<std::vector<double>> forward;
-        const ForwardPass pass{
-            plan.side->graph,
-            plan.side->event,
-            plan.order,
-            problem.memory,
-            ForwardThreads(plan.order, plan.side->graph.edges.size() + failing.size()),
-            terminals,
-            failing};
+        const ForwardPass pass = PassOf(plan, problem, terminals, failing);
         if (plan.forward_fits) forward = ForwardQ<double>(pass, plan.side->failure);
         if (forward) {
             answer.method = DisconnectionMethod::ForwardPass;
