@@ -22,8 +22,10 @@ constexpr double kVisitsFloor = 1 << 24;
 // greedy runs given up as soon as they are too wide.
 constexpr double kWideVisitsPerElement = 16;
 
-// Non-crossing partitions of k open vertices: what a planar frontier of width k can hold. From a
-// table, since every step of every order asks: past some 520 open vertices it is infinite.
+}  // namespace
+
+// From a table, since every step of every order asks: past some 520 open vertices it is
+// infinite.
 double Catalan(int k) {
     static const std::vector<double> table = [] {
         std::vector<double> c{1.0};
@@ -36,6 +38,8 @@ double Catalan(int k) {
     return static_cast<std::size_t>(k) < table.size() ? table[static_cast<std::size_t>(k)]
                                                       : table.back();
 }
+
+namespace {
 
 // Empty when its cost would exceed `bound`: such an order can never be the cheapest, and on large
 // networks most starts are given up early this way. Empty too once it keeps more than `widest`

@@ -17,6 +17,10 @@ struct FrontierOrder {
     double cost = 0;  // rough count of state updates, for comparing orders
 };
 
+// Non-crossing partitions of k open vertices: what a planar frontier of width k can hold, and
+// the planner's weight of a level.
+double Catalan(int k);
+
 // The most vertices a decision diagram keeps open at once (kMaxDiagramOpenVertices).
 inline constexpr int kMaxPlannedOpenVertices = 25;
 

@@ -20,10 +20,7 @@ constexpr std::size_t kStarts = 6;
 // The planner's weight of a level with `open` vertices, doubled for each that can still fail
 // and has two edges or more left.
 double LevelWeight(int open, int unsettled) {
-    const double k = open + 1;
-    const double catalan =
-        std::exp(std::lgamma(2 * k + 1) - std::lgamma(k + 2) - std::lgamma(k + 1));
-    return std::ldexp(catalan, unsettled);
+    return std::ldexp(Catalan(open + 1), unsettled);
 }
 
 struct Sweep {
